@@ -1,0 +1,107 @@
+#include "engine/interface_types.h"
+
+#include "api/boundary.h"
+#include "api/pos_rot.h"
+#include "engine/bodies/collision_body.h"
+#include "engine/bodies/proxy_shape.h"
+
+using kestrune::catchAtBoundary;
+using kestrune::createOrNull;
+using kestrune::posRotTransform;
+
+namespace {
+
+// What the type getters give for a null body: a value outside the body types.
+constexpr int32_t cNoBodyType = 3;
+
+// Every transform setter of a body, whatever form the transform came in; virtual, so a rigid body's own runs.
+void setTransform(CollisionBody *body, const Transform &transform)
+{
+	if (body == nullptr)
+		return;
+	catchAtBoundary([&] { body->setTransform(transform); });
+}
+
+// The attachments with mass 1, whatever form the local-to-body transform came in; on a rigid body too they leave its
+// mass properties as they were.
+ProxyShape *addCollisionShape(CollisionBody *body, CollisionShape *shape, const Transform &transform)
+{
+	if (body == nullptr)
+		return nullptr;
+	if (shape == nullptr)
+		return nullptr;
+	return createOrNull([&] { return body->addCollisionShape(shape, transform); });
+}
+
+} // namespace
+
+KESTRUNE_API void CollisionBodySetPosRotXYZ(CollisionBody *body, float x, float y, float z, float angleX, float angleY,
+											float angleZ)
+{
+	setTransform(body, posRotTransform(x, y, z, angleX, angleY, angleZ));
+}
+
+KESTRUNE_API void CollisionBodySetPosRot(CollisionBody *body, const Vector3 *position, const Vector3 *eulerAngles)
+{
+	setTransform(body, posRotTransform(*position, *eulerAngles));
+}
+
+KESTRUNE_API const Transform *CollisionBodyGetTransform(CollisionBody *body)
+{
+	return &body->getTransform();
+}
+
+KESTRUNE_API void CollisionBodySetTransform(CollisionBody *body, const Transform *transform)
+{
+	setTransform(body, *transform);
+}
+
+KESTRUNE_API int32_t CollisionBodyGetType(CollisionBody *body)
+{
+	if (body == nullptr)
+		return cNoBodyType;
+	return static_cast<int32_t>(body->getType());
+}
+
+KESTRUNE_API void CollisionBodySetType(CollisionBody *body, int32_t type)
+{
+	if (body == nullptr)
+		return;
+	catchAtBoundary([body, type] { body->setType(static_cast<kestrune::BodyType>(type)); });
+}
+
+KESTRUNE_API void CollisionBodySetIsActive(CollisionBody *body, bool active)
+{
+	BodySetIsActive(body, active);
+}
+
+KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRotXYZ(CollisionBody *body, CollisionShape *shape, float x, float y,
+																 float z, float angleX, float angleY, float angleZ)
+{
+	return addCollisionShape(body, shape, posRotTransform(x, y, z, angleX, angleY, angleZ));
+}
+
+KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRot(CollisionBody *body, CollisionShape *shape, const Vector3 *position,
+															  const Vector3 *eulerAngles)
+{
+	return addCollisionShape(body, shape, posRotTransform(*position, *eulerAngles));
+}
+
+KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShape(CollisionBody *body, CollisionShape *shape, const Transform *transform)
+{
+	return addCollisionShape(body, shape, *transform);
+}
+
+KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapeAtCenter(CollisionBody *body, CollisionShape *shape)
+{
+	return addCollisionShape(body, shape, Transform::identity());
+}
+
+KESTRUNE_API void CollisionBodyRemoveCollisionShape(CollisionBody *body, ProxyShape *proxyShape)
+{
+	if (body == nullptr)
+		return;
+	if (proxyShape == nullptr)
+		return;
+	catchAtBoundary([body, proxyShape] { body->removeCollisionShape(proxyShape); });
+}

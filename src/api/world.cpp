@@ -1,0 +1,230 @@
+#include "engine/interface_types.h"
+
+#include "api/boundary.h"
+#include "api/pos_rot.h"
+#include "engine/bodies/collision_body.h"
+#include "engine/bodies/rigid_body.h"
+#include "engine/worlds/collision_world.h"
+#include "engine/worlds/dynamics_world.h"
+
+using kestrune::catchAtBoundary;
+using kestrune::createOrNull;
+using kestrune::posRotTransform;
+
+namespace {
+
+// Steps below a millisecond (zero, negative and -inf ones too) are raised to it; compared in double precision.
+constexpr double cMinimumTimeStep = 0.001;
+constexpr float cMinimumTimeStepFloat = 0.001f;
+
+// Both world destroyers are this one operation: the virtual destructor tears down either kind of world.
+template <typename World> void destroyWorld(World **world)
+{
+	if (*world == nullptr)
+		return;
+	delete *world;
+	*world = nullptr;
+}
+
+// Both body destroyers: nothing without a world or a body, otherwise the world's destroy operation of the body's kind.
+template <typename World, typename Kind> void destroyBody(World *world, Kind **body, void (World::*destroy)(Kind *))
+{
+	if (world == nullptr || *body == nullptr)
+		return;
+	catchAtBoundary([=] { (world->*destroy)(*body); });
+	*body = nullptr;
+}
+
+// The body creators of each kind, whatever form their transform came in: a null world gives null.
+CollisionBody *createCollisionBody(CollisionWorld *world, const Transform &transform)
+{
+	if (world == nullptr)
+		return nullptr;
+	return createOrNull([&] { return world->createCollisionBody(transform); });
+}
+
+RigidBody *createRigidBody(DynamicsWorld *world, const Transform &transform)
+{
+	if (world == nullptr)
+		return nullptr;
+	return createOrNull([&] { return world->createRigidBody(transform); });
+}
+
+} // namespace
+
+KESTRUNE_API CollisionWorld *CreateCollisionWorld()
+{
+	return createOrNull([] { return new CollisionWorld(); });
+}
+
+KESTRUNE_API void DestroyCollisionWorld(CollisionWorld **world)
+{
+	destroyWorld(world);
+}
+
+KESTRUNE_API DynamicsWorld *CreateDynamicsWorldXYZ(float gravityX, float gravityY, float gravityZ)
+{
+	return createOrNull([=] { return new DynamicsWorld(Vector3(gravityX, gravityY, gravityZ)); });
+}
+
+KESTRUNE_API DynamicsWorld *CreateDynamicsWorld(const Vector3 *gravity)
+{
+	return createOrNull([gravity] { return new DynamicsWorld(*gravity); });
+}
+
+KESTRUNE_API void DestroyDynamicsWorld(DynamicsWorld **world)
+{
+	destroyWorld(world);
+}
+
+KESTRUNE_API void DynamicsWorldUpdate(DynamicsWorld *world, float timeStep)
+{
+	if (world == nullptr)
+		return;
+	const float step = static_cast<double>(timeStep) < cMinimumTimeStep ? cMinimumTimeStepFloat : timeStep;
+	catchAtBoundary([world, step] { world->update(step); });
+}
+
+KESTRUNE_API uint32_t DynamicsWorldGetNbIterationsVelocitySolver(DynamicsWorld *world)
+{
+	return world->getNbIterationsVelocitySolver();
+}
+
+KESTRUNE_API void DynamicsWorldSetNbIterationsVelocitySolver(DynamicsWorld *world, uint32_t count)
+{
+	world->setNbIterationsVelocitySolver(count);
+}
+
+KESTRUNE_API uint32_t DynamicsWorldGetNbIterationsPositionSolver(DynamicsWorld *world)
+{
+	return world->getNbIterationsPositionSolver();
+}
+
+KESTRUNE_API void DynamicsWorldSetNbIterationsPositionSolver(DynamicsWorld *world, uint32_t count)
+{
+	world->setNbIterationsPositionSolver(count);
+}
+
+KESTRUNE_API Vector3 DynamicsWorldGetGravity(DynamicsWorld *world)
+{
+	return world->getGravity();
+}
+
+KESTRUNE_API void DynamicsWorldSetGravity(DynamicsWorld *world, const Vector3 *gravity)
+{
+	world->setGravity(*gravity);
+}
+
+KESTRUNE_API bool DynamicsWorldIsGravityEnabled(DynamicsWorld *world)
+{
+	return world->isGravityEnabled();
+}
+
+KESTRUNE_API void DynamicsWorldSetIsGratityEnabled(DynamicsWorld *world, bool enabled)
+{
+	world->setIsGravityEnabled(enabled);
+}
+
+KESTRUNE_API size_t DynamicsWorldGetNbRigidBodies(DynamicsWorld *world)
+{
+	return world->getNbRigidBodies();
+}
+
+KESTRUNE_API bool DynamicsWorldIsSleepingEnabled(DynamicsWorld *world)
+{
+	return world->isSleepingEnabled();
+}
+
+KESTRUNE_API void DynamicsWorldEnableSleeping(DynamicsWorld *world, bool enabled)
+{
+	world->enableSleeping(enabled);
+}
+
+KESTRUNE_API float DynamicsWorldGetSleepLinearVelocity(DynamicsWorld *world)
+{
+	return world->getSleepLinearVelocity();
+}
+
+KESTRUNE_API void DynamicsWorldSetSleepLinearVelocity(DynamicsWorld *world, float velocity)
+{
+	world->setSleepLinearVelocity(velocity);
+}
+
+KESTRUNE_API float DynamicsWorldGetSleepAngularVelocity(DynamicsWorld *world)
+{
+	if (world == nullptr)
+		return 0.0f;
+	return world->getSleepAngularVelocity();
+}
+
+KESTRUNE_API void DynamicsWorldSetSleepAngularVelocity(DynamicsWorld *world, float velocity)
+{
+	if (world == nullptr)
+		return;
+	world->setSleepAngularVelocity(velocity);
+}
+
+KESTRUNE_API float DynamicsWorldGetTimeBeforeSleep(DynamicsWorld *world)
+{
+	if (world == nullptr)
+		return 0.0f;
+	return world->getTimeBeforeSleep();
+}
+
+KESTRUNE_API void DynamicsWorldSetTimeBeforeSleep(DynamicsWorld *world, float time)
+{
+	if (world == nullptr)
+		return;
+	world->setTimeBeforeSleep(time);
+}
+
+KESTRUNE_API uint32_t DynamicsWorldGetNbJoints(DynamicsWorld *world)
+{
+	if (world == nullptr)
+		return 0;
+	return world->getNbJoints();
+}
+
+KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRotXYZ(CollisionWorld *world, float x, float y, float z,
+																		   float angleX, float angleY, float angleZ)
+{
+	return createCollisionBody(world, posRotTransform(x, y, z, angleX, angleY, angleZ));
+}
+
+KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRot(CollisionWorld *world, const Vector3 *position,
+																		const Vector3 *eulerAngles)
+{
+	return createCollisionBody(world, posRotTransform(*position, *eulerAngles));
+}
+
+KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBody(CollisionWorld *world, const Transform *transform)
+{
+	return createCollisionBody(world, *transform);
+}
+
+KESTRUNE_API void CollisionWorldDestroyCollisionBody(CollisionWorld *world, CollisionBody **body)
+{
+	destroyBody(world, body, &CollisionWorld::destroyCollisionBody);
+}
+
+KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRotXYZ(DynamicsWorld *world, float x, float y, float z, float angleX,
+															   float angleY, float angleZ)
+{
+	return createRigidBody(world, posRotTransform(x, y, z, angleX, angleY, angleZ));
+}
+
+KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRot(DynamicsWorld *world, const Vector3 *position,
+														   const Vector3 *eulerAngles)
+{
+	return createRigidBody(world, posRotTransform(*position, *eulerAngles));
+}
+
+KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyBody(DynamicsWorld *world, const Transform *transform)
+{
+	return createRigidBody(world, *transform);
+}
+
+KESTRUNE_API void DynamicsWorldDestroyRigidBody(DynamicsWorld *world, RigidBody **body)
+{
+	destroyBody(world, body, &DynamicsWorld::destroyRigidBody);
+}

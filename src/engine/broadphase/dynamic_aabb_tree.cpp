@@ -1,0 +1,186 @@
+#include "engine/broadphase/dynamic_aabb_tree.h"
+
+#include "engine/interface_types.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <vector>
+
+namespace kestrune {
+
+// Bullet's btDbvt keeps the hierarchy balanced; the fat boxes, the ids and the walks of the queries are ours, so that
+// the queries test boxes exactly as the engine's own box operations do.
+struct DynamicAABBTree::Impl
+{
+	struct Node
+	{
+		btDbvtNode *leaf = nullptr;
+		AABB fatAabb;
+		void *data = nullptr;
+	};
+
+	btDbvt tree;
+	std::vector<Node> nodes;
+	// Ids of removed nodes, the most recently freed handed out first.
+	std::vector<int32_t> freeIds;
+
+	int32_t allocateId();
+	void place(int32_t nodeId, const AABB &fatAabb);
+	template <typename Visit> void walk(const Visit &visit) const;
+};
+
+namespace {
+
+btDbvtVolume volumeOf(const AABB &aabb)
+{
+	return btDbvtVolume::FromMM(btVector3(aabb.minimum.x, aabb.minimum.y, aabb.minimum.z),
+								btVector3(aabb.maximum.x, aabb.maximum.y, aabb.maximum.z));
+}
+
+AABB aabbOf(const btDbvtVolume &volume)
+{
+	const btVector3 &lower = volume.Mins();
+	const btVector3 &upper = volume.Maxs();
+	return AABB(Vector3(lower.x(), lower.y(), lower.z()), Vector3(upper.x(), upper.y(), upper.z()));
+}
+
+// The exact box padded by the gap on every side.
+AABB paddedBox(const AABB &exactAabb)
+{
+	const Vector3 gap(DynamicAABBTree::cGap, DynamicAABBTree::cGap, DynamicAABBTree::cGap);
+	return AABB(exactAabb.minimum - gap, exactAabb.maximum + gap);
+}
+
+} // namespace
+
+int32_t DynamicAABBTree::Impl::allocateId()
+{
+	if (freeIds.empty())
+	{
+		nodes.emplace_back();
+		return static_cast<int32_t>(nodes.size() - 1);
+	}
+	const int32_t nodeId = freeIds.back();
+	freeIds.pop_back();
+	return nodeId;
+}
+
+void DynamicAABBTree::Impl::place(int32_t nodeId, const AABB &fatAabb)
+{
+	Node &node = nodes[nodeId];
+	node.fatAabb = fatAabb;
+	btDbvtVolume volume = volumeOf(fatAabb);
+	if (node.leaf == nullptr)
+	{
+		node.leaf = tree.insert(volume, nullptr);
+		node.leaf->dataAsInt = nodeId;
+	}
+	else
+		tree.update(node.leaf, volume);
+}
+
+// Depth first from the root. visit(box, nodeId, descend) sees every node reached, with the node id for a leaf and -1
+// for an internal node; it clears descend to skip what lies below, and returns false to end the walk.
+template <typename Visit> void DynamicAABBTree::Impl::walk(const Visit &visit) const
+{
+	std::vector<const btDbvtNode *> stack;
+	if (tree.m_root != nullptr)
+		stack.push_back(tree.m_root);
+	while (!stack.empty())
+	{
+		const btDbvtNode *node = stack.back();
+		stack.pop_back();
+		const AABB box = aabbOf(node->volume);
+		const int32_t nodeId = node->isleaf() ? node->dataAsInt : -1;
+		bool descend = true;
+		if (!visit(box, nodeId, descend))
+			return;
+		if (descend && node->isinternal())
+		{
+			stack.push_back(node->childs[0]);
+			stack.push_back(node->childs[1]);
+		}
+	}
+}
+
+DynamicAABBTree::DynamicAABBTree() : mImpl(std::make_unique<Impl>())
+{
+}
+
+DynamicAABBTree::~DynamicAABBTree() = default;
+
+int32_t DynamicAABBTree::addObject(const AABB &exactAabb, void *data)
+{
+	const int32_t nodeId = mImpl->allocateId();
+	mImpl->nodes[nodeId].data = data;
+	mImpl->place(nodeId, paddedBox(exactAabb));
+	return nodeId;
+}
+
+void DynamicAABBTree::removeObject(int32_t nodeId)
+{
+	Impl::Node &node = mImpl->nodes[nodeId];
+	mImpl->tree.remove(node.leaf);
+	node = Impl::Node();
+	mImpl->freeIds.push_back(nodeId);
+}
+
+bool DynamicAABBTree::updateObject(int32_t nodeId, const AABB &exactAabb, const Vector3 &displacement)
+{
+	if (mImpl->nodes[nodeId].fatAabb.contains(exactAabb))
+		return false;
+
+	// The padded box stretched on the side of motion, so that a steady motion refits seldom.
+	AABB fatAabb = paddedBox(exactAabb);
+	for (int axis = 0; axis < 3; ++axis)
+	{
+		const float stretch = cDisplacementMultiplier * displacement[axis];
+		if (displacement[axis] < 0.0f)
+			fatAabb.minimum[axis] += stretch;
+		else
+			fatAabb.maximum[axis] += stretch;
+	}
+	mImpl->place(nodeId, fatAabb);
+	return true;
+}
+
+const AABB &DynamicAABBTree::getFatAABB(int32_t nodeId) const
+{
+	return mImpl->nodes[nodeId].fatAabb;
+}
+
+void *DynamicAABBTree::getData(int32_t nodeId) const
+{
+	return mImpl->nodes[nodeId].data;
+}
+
+void DynamicAABBTree::reportAllShapesOverlappingWithAABB(const AABB &aabb,
+														 const std::function<void(int32_t nodeId)> &report) const
+{
+	mImpl->walk([&](const AABB &box, int32_t nodeId, bool &descend) {
+		descend = aabb.testCollision(box);
+		if (descend && nodeId >= 0)
+			report(nodeId);
+		return true;
+	});
+}
+
+void DynamicAABBTree::raycast(const Ray &ray, const std::function<float(int32_t nodeId, const Ray &ray)> &hit) const
+{
+	// Each box is tested against the ray as clipped so far; a hit closer than the clip shortens it, 0 ends the cast,
+	// and a negative, NaN or farther value leaves it as it is.
+	Ray clipped = ray;
+	mImpl->walk([&](const AABB &box, int32_t nodeId, bool &descend) {
+		descend = box.testRayIntersect(clipped.point1, clipped.point2, clipped.maxFraction);
+		if (!descend || nodeId < 0)
+			return true;
+		const float fraction = hit(nodeId, clipped);
+		if (fraction == 0.0f)
+			return false;
+		if (fraction > 0.0f && fraction < clipped.maxFraction)
+			clipped.maxFraction = fraction;
+		return true;
+	});
+}
+
+} // namespace kestrune

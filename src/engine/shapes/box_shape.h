@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/shapes/collision_shape.h"
+
+namespace kestrune {
+
+// A box about the local origin, given by its half-extents.
+class BoxShape : public CollisionShape
+{
+public:
+	explicit BoxShape(const Vector3 &halfExtents);
+
+	// The half-extents.
+	Vector3 getExtent() const
+	{
+		return mHalfExtents;
+	}
+
+	void getLocalBounds(Vector3 &outMin, Vector3 &outMax) const override;
+	void computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const override;
+	std::unique_ptr<BulletChildShape> createBulletChildShape() const override;
+
+private:
+	Vector3 mHalfExtents;
+};
+
+} // namespace kestrune

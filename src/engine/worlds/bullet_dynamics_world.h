@@ -1,0 +1,32 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <functional>
+
+namespace kestrune {
+
+// Bullet's dynamics world with the engine's islands and the engine's integration of positions: the step tells the
+// engine once the islands are known (before the solver runs), and moves each body by its velocity with a
+// first-order orientation update, with no cap on the rotation per step.
+class BulletDynamicsWorld : public btDiscreteDynamicsWorld
+{
+public:
+	BulletDynamicsWorld(btDispatcher *dispatcher, btBroadphaseInterface *broadphase, btConstraintSolver *solver,
+						btCollisionConfiguration *configuration, std::function<void()> onIslandsBuilt);
+
+	// The bodies Bullet moves in a step.
+	const btAlignedObjectArray<btRigidBody *> &getNonStaticRigidBodies() const
+	{
+		return m_nonStaticRigidBodies;
+	}
+
+protected:
+	void calculateSimulationIslands() override;
+	void integrateTransforms(btScalar timeStep) override;
+
+private:
+	std::function<void()> mOnIslandsBuilt;
+};
+
+} // namespace kestrune

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/math/transform.h"
+#include "engine/worlds/broad_phase.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kestrune {
+
+class CollisionBody;
+// The world's objects in Bullet (dispatcher, broad phase, Bullet world); defined in the private bullet_world.h.
+struct BulletWorld;
+
+// A world that only detects collisions between its bodies. It owns the bodies (each with its proxy shapes), hands
+// out their ids and keeps the tree of enlarged boxes through which its queries find proxy shapes.
+class CollisionWorld
+{
+public:
+	CollisionWorld();
+	// Destroys the bodies that are left, each with its proxy shapes.
+	virtual ~CollisionWorld();
+	CollisionWorld(const CollisionWorld &) = delete;
+	CollisionWorld &operator=(const CollisionWorld &) = delete;
+
+	CollisionBody *createCollisionBody(const Transform &transform);
+	void destroyCollisionBody(CollisionBody *body);
+
+	BroadPhase &getBroadPhase()
+	{
+		return mBroadPhase;
+	}
+	BulletWorld &getBulletWorld() const
+	{
+		return *mBullet;
+	}
+
+protected:
+	explicit CollisionWorld(std::unique_ptr<BulletWorld> bullet);
+
+	// Free ids are handed out again, the most recently freed first; otherwise the next never used.
+	uint32_t computeNextAvailableBodyId();
+	// Takes ownership of a new body.
+	void addBody(std::unique_ptr<CollisionBody> body);
+	// Destroys the body and gives its id back.
+	void destroyBody(CollisionBody *body);
+
+private:
+	// Declared first so that it outlives every body, which leaves Bullet and the tree as it goes.
+	std::unique_ptr<BulletWorld> mBullet;
+	BroadPhase mBroadPhase;
+	std::vector<std::unique_ptr<CollisionBody>> mBodies;
+	uint32_t mNextBodyId = 0;
+	std::vector<uint32_t> mFreeBodyIds;
+};
+
+} // namespace kestrune

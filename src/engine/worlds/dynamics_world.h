@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/math/vector3.h"
+#include "engine/worlds/collision_world.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestrune {
+
+class RigidBody;
+
+// A collision world that moves its rigid bodies: gravity, the solver's iteration counts, sleeping, and the step.
+class DynamicsWorld : public CollisionWorld
+{
+public:
+	static constexpr uint32_t cDefaultVelocityIterations = 10;
+	static constexpr uint32_t cDefaultPositionIterations = 5;
+	static constexpr float cDefaultTimeBeforeSleep = 1.0f;
+	static constexpr float cDefaultSleepLinearVelocity = 0.02f;
+	// 3 degrees per second.
+	static constexpr float cDefaultSleepAngularVelocity = 3.0f * (3.14159265f / 180.0f);
+	static constexpr float cDefaultFrictionCoefficient = 0.3f;
+	static constexpr float cDefaultBounciness = 0.5f;
+	static constexpr float cDefaultRollingResistance = 0.0f;
+	// Approach speeds below this, in m/s, give no bounce.
+	static constexpr float cRestitutionVelocityThreshold = 1.0f;
+	// The step assumed by the tree's stretch along the motion before the first update.
+	static constexpr float cInitialTimeStep = 1.0f / 60.0f;
+
+	explicit DynamicsWorld(const Vector3 &gravity);
+	// Destroys the joints, then the rigid bodies, then what the collision world holds.
+	~DynamicsWorld() override;
+
+	// One step of exactly this length: a NaN or +inf step does nothing.
+	void update(float timeStep);
+
+	uint32_t getNbIterationsVelocitySolver() const
+	{
+		return mNbVelocityIterations;
+	}
+	void setNbIterationsVelocitySolver(uint32_t count)
+	{
+		mNbVelocityIterations = count;
+	}
+	// Stored for the joints' position pass; contacts do not use it.
+	uint32_t getNbIterationsPositionSolver() const
+	{
+		return mNbPositionIterations;
+	}
+	void setNbIterationsPositionSolver(uint32_t count)
+	{
+		mNbPositionIterations = count;
+	}
+
+	Vector3 getGravity() const
+	{
+		return mGravity;
+	}
+	void setGravity(const Vector3 &gravity)
+	{
+		mGravity = gravity;
+	}
+	bool isGravityEnabled() const
+	{
+		return mIsGravityEnabled;
+	}
+	void setIsGravityEnabled(bool enabled)
+	{
+		mIsGravityEnabled = enabled;
+	}
+
+	bool isSleepingEnabled() const
+	{
+		return mIsSleepingEnabled;
+	}
+	// Disabling sleeping wakes every rigid body.
+	void enableSleeping(bool enabled);
+	float getSleepLinearVelocity() const
+	{
+		return mSleepLinearVelocity;
+	}
+	void setSleepLinearVelocity(float velocity)
+	{
+		mSleepLinearVelocity = velocity;
+	}
+	float getSleepAngularVelocity() const
+	{
+		return mSleepAngularVelocity;
+	}
+	void setSleepAngularVelocity(float velocity)
+	{
+		mSleepAngularVelocity = velocity;
+	}
+	float getTimeBeforeSleep() const
+	{
+		return mTimeBeforeSleep;
+	}
+	void setTimeBeforeSleep(float time)
+	{
+		mTimeBeforeSleep = time;
+	}
+
+	size_t getNbRigidBodies() const
+	{
+		return mRigidBodies.size();
+	}
+	uint32_t getNbJoints() const
+	{
+		return 0;
+	}
+
+	RigidBody *createRigidBody(const Transform &transform);
+	void destroyRigidBody(RigidBody *body);
+
+	// The length of the last step (the step before the first update), which stretches the tree's boxes.
+	float getTimeStep() const
+	{
+		return mTimeStep;
+	}
+
+private:
+	// The phases of a step, in order.
+	void wakeBodiesOfNewPairs();
+	void stepBullet(float timeStep);
+	// Called by Bullet between collision detection and the solver, once the islands of the step are known.
+	void onIslandsBuilt();
+	void readSimulatedStates();
+	void updateSleepingBodies();
+	void resetBodiesForceAndTorque();
+
+	struct Island;
+	std::vector<Island> collectIslands() const;
+
+	uint32_t mNbVelocityIterations = cDefaultVelocityIterations;
+	uint32_t mNbPositionIterations = cDefaultPositionIterations;
+	Vector3 mGravity;
+	bool mIsGravityEnabled = true;
+	bool mIsSleepingEnabled = true;
+	float mSleepLinearVelocity = cDefaultSleepLinearVelocity;
+	float mSleepAngularVelocity = cDefaultSleepAngularVelocity;
+	float mTimeBeforeSleep = cDefaultTimeBeforeSleep;
+	float mTimeStep = cInitialTimeStep;
+	std::vector<RigidBody *> mRigidBodies;
+	std::vector<std::vector<RigidBody *>> mIslands;
+};
+
+} // namespace kestrune

@@ -1,0 +1,144 @@
+#pragma once
+
+// A dynamics world for the physics tests of the C interface, used as a caller would: an optional static floor,
+// boxes and spheres made in one call, stepping by seconds of a 60 Hz frame loop, and a prediction that integrates
+// as the world does, so that motion is checked against the integrator rather than against closed formulas.
+
+#include "kestrune.h"
+
+#include <cmath>
+#include <vector>
+
+namespace physics_scene {
+
+// The step of a 60 Hz frame loop.
+constexpr float cTimeStep = 1.0f / 60.0f;
+constexpr float cGravityY = -9.81f;
+
+inline Vector3 add(const Vector3 &a, const Vector3 &b)
+{
+	return Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+
+inline Vector3 scaled(const Vector3 &v, float factor)
+{
+	return Vector3(v.x * factor, v.y * factor, v.z * factor);
+}
+
+inline float length(const Vector3 &v)
+{
+	return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+inline Vector3 positionOf(CollisionBody *body)
+{
+	return CollisionBodyGetTransform(body)->position;
+}
+
+inline Transform transformAt(const Vector3 &position)
+{
+	return Transform(position, Quaternion(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+// Motion under a constant acceleration, integrated as the world integrates a body: symplectic Euler, the velocity
+// first, then the position with the new velocity.
+struct Prediction
+{
+	Vector3 position;
+	Vector3 velocity;
+
+	void step(const Vector3 &acceleration, float timeStep)
+	{
+		velocity = add(velocity, scaled(acceleration, timeStep));
+		position = add(position, scaled(velocity, timeStep));
+	}
+};
+
+// Owns its world and the shapes it made; destroying the world removes the bodies and their proxy shapes first.
+class Scene
+{
+public:
+	// Half the height of the floor box, whose top face is the plane y = 0.
+	static constexpr float cFloorHalfHeight = 0.5f;
+	static constexpr float cFloorHalfWidth = 50.0f;
+
+	explicit Scene(const Vector3 &gravity = Vector3(0.0f, cGravityY, 0.0f)) : mWorld(CreateDynamicsWorld(&gravity))
+	{
+	}
+	~Scene()
+	{
+		DestroyDynamicsWorld(&mWorld);
+		for (BoxShape *box : mBoxes)
+			DestroyBoxShape(&box);
+		for (SphereShape *sphere : mSpheres)
+			DestroySphereShape(&sphere);
+	}
+	Scene(const Scene &) = delete;
+	Scene &operator=(const Scene &) = delete;
+
+	DynamicsWorld *world() const
+	{
+		return mWorld;
+	}
+
+	// A static box, 100 m wide, whose top face is the plane y = 0.
+	RigidBody *createFloor()
+	{
+		RigidBody *floor = createBox(Vector3(cFloorHalfWidth, cFloorHalfHeight, cFloorHalfWidth),
+									 Vector3(0.0f, -cFloorHalfHeight, 0.0f), 1.0f);
+		RigidBodySetType(floor, 0);
+		return floor;
+	}
+
+	BoxShape *boxShape(const Vector3 &halfExtents)
+	{
+		mBoxes.push_back(CreateBoxShape(&halfExtents));
+		return mBoxes.back();
+	}
+
+	SphereShape *sphereShape(float radius)
+	{
+		mSpheres.push_back(CreateSphereShape(radius));
+		return mSpheres.back();
+	}
+
+	// A dynamic body with one shape at its origin, unrotated.
+	RigidBody *createBox(const Vector3 &halfExtents, const Vector3 &position, float mass = 1.0f)
+	{
+		return createBody(boxShape(halfExtents), position, mass);
+	}
+
+	RigidBody *createSphere(float radius, const Vector3 &position, float mass = 1.0f)
+	{
+		return createBody(sphereShape(radius), position, mass);
+	}
+
+	RigidBody *createBody(CollisionShape *shape, const Vector3 &position, float mass)
+	{
+		const Vector3 noRotation(0.0f, 0.0f, 0.0f);
+		RigidBody *body = DynamicsWorldCreateRigidBodyPosRot(mWorld, &position, &noRotation);
+		RigidBodyAddCollisionShapeAtCenter(body, shape, mass);
+		return body;
+	}
+
+	void step(float timeStep = cTimeStep)
+	{
+		DynamicsWorldUpdate(mWorld, timeStep);
+	}
+
+	// Steps the world for the given time, rounded to whole steps; returns the number of steps taken.
+	int simulate(float seconds, float timeStep = cTimeStep)
+	{
+		const int steps = static_cast<int>(std::lround(seconds / timeStep));
+		for (int i = 0; i < steps; ++i)
+			step(timeStep);
+		return steps;
+	}
+
+private:
+	DynamicsWorld *mWorld;
+	std::vector<BoxShape *> mBoxes;
+	std::vector<SphereShape *> mSpheres;
+};
+
+} // namespace physics_scene
