@@ -62,7 +62,7 @@
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define KESTRUNE_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
 #else
-#define KESTRUNE_STATIC_ASSERT(condition, message)                                                                  \
+#define KESTRUNE_STATIC_ASSERT(condition, message)                                                                               \
 	typedef char KESTRUNE_JOIN(kestrune_static_assert_, __LINE__)[(condition) ? 1 : -1]
 #endif
 
@@ -107,17 +107,17 @@ KESTRUNE_STATIC_ASSERT(sizeof(float) == 4, "the scalar is a 32-bit float");
 #if !defined(KESTRUNE_BUILDING_LIBRARY)
 #if defined(__cplusplus)
 // Empty classes in the library's inheritance chain: no caller can create, copy or delete one, only point at it.
-#define KESTRUNE_ROOT_HANDLE(Name)                                                                                   \
-	struct Name                                                                                                      \
-	{                                                                                                                \
-		Name() = delete;                                                                                             \
-		Name(const Name &) = delete;                                                                                 \
-		Name &operator=(const Name &) = delete;                                                                      \
-		~Name() = delete;                                                                                            \
+#define KESTRUNE_ROOT_HANDLE(Name)                                                                                               \
+	struct Name                                                                                                                  \
+	{                                                                                                                            \
+		Name() = delete;                                                                                                         \
+		Name(const Name &) = delete;                                                                                             \
+		Name &operator=(const Name &) = delete;                                                                                  \
+		~Name() = delete;                                                                                                        \
 	}
-#define KESTRUNE_DERIVED_HANDLE(Name, Base)                                                                          \
-	struct Name : Base                                                                                               \
-	{                                                                                                                \
+#define KESTRUNE_DERIVED_HANDLE(Name, Base)                                                                                      \
+	struct Name : Base                                                                                                           \
+	{                                                                                                                            \
 	}
 #else
 #define KESTRUNE_ROOT_HANDLE(Name) typedef struct Name Name
@@ -248,7 +248,7 @@ typedef struct Matrix3x3
 	{
 	}
 	Matrix3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
-		: rows{Vector3(m00, m01, m02), Vector3(m10, m11, m12), Vector3(m20, m21, m22)}
+	    : rows{Vector3(m00, m01, m02), Vector3(m10, m11, m12), Vector3(m20, m21, m22)}
 	{
 	}
 	Matrix3x3(const Matrix3x3 &other) : rows{other.rows[0], other.rows[1], other.rows[2]}
@@ -622,13 +622,13 @@ typedef struct SliderJointInfo
 #define KESTRUNE_JOINT_INFO(record) ((const JointInfo *)(record))
 #endif
 
-#define KESTRUNE_ASSERT_JOINT_INFO_HEAD(Record)                                                                      \
-	KESTRUNE_STATIC_ASSERT(offsetof(Record, reserved) == 0 && offsetof(Record, body1) == sizeof(void *) &&         \
-							   offsetof(Record, body2) == 2 * sizeof(void *) &&                                    \
-							   offsetof(Record, type) == KESTRUNE_BY_POINTER_SIZE(24, 12) &&                       \
-							   offsetof(Record, positionCorrectionTechnique) == KESTRUNE_BY_POINTER_SIZE(28, 16) && \
-							   offsetof(Record, isCollisionEnabled) == KESTRUNE_BY_POINTER_SIZE(32, 20),           \
-						   #Record " shared fields")
+#define KESTRUNE_ASSERT_JOINT_INFO_HEAD(Record)                                                                                  \
+	KESTRUNE_STATIC_ASSERT(offsetof(Record, reserved) == 0 && offsetof(Record, body1) == sizeof(void *) &&                       \
+	                           offsetof(Record, body2) == 2 * sizeof(void *) &&                                                  \
+	                           offsetof(Record, type) == KESTRUNE_BY_POINTER_SIZE(24, 12) &&                                     \
+	                           offsetof(Record, positionCorrectionTechnique) == KESTRUNE_BY_POINTER_SIZE(28, 16) &&              \
+	                           offsetof(Record, isCollisionEnabled) == KESTRUNE_BY_POINTER_SIZE(32, 20),                         \
+	                       #Record " shared fields")
 
 KESTRUNE_ASSERT_JOINT_INFO_HEAD(JointInfo);
 KESTRUNE_ASSERT_JOINT_INFO_HEAD(BallAndSocketJointInfo);
@@ -641,17 +641,17 @@ KESTRUNE_STATIC_ASSERT(offsetof(BallAndSocketJointInfo, anchorPoint) == KESTRUNE
 KESTRUNE_STATIC_ASSERT(sizeof(FixedJointInfo) == KESTRUNE_BY_POINTER_SIZE(48, 36), "FixedJointInfo size");
 KESTRUNE_STATIC_ASSERT(offsetof(FixedJointInfo, anchorPoint) == KESTRUNE_BY_POINTER_SIZE(36, 24), "anchor");
 
-#define KESTRUNE_ASSERT_AXIAL_JOINT_INFO(Record, axis, minLimit, maxLimit, maxMotorEffort)                            \
-	KESTRUNE_STATIC_ASSERT(sizeof(Record) == KESTRUNE_BY_POINTER_SIZE(80, 68) &&                                     \
-							   offsetof(Record, anchorPoint) == KESTRUNE_BY_POINTER_SIZE(36, 24) &&                \
-							   offsetof(Record, axis) == KESTRUNE_BY_POINTER_SIZE(48, 36) &&                       \
-							   offsetof(Record, isLimitEnabled) == KESTRUNE_BY_POINTER_SIZE(60, 48) &&             \
-							   offsetof(Record, isMotorEnabled) == KESTRUNE_BY_POINTER_SIZE(61, 49) &&             \
-							   offsetof(Record, minLimit) == KESTRUNE_BY_POINTER_SIZE(64, 52) &&                   \
-							   offsetof(Record, maxLimit) == KESTRUNE_BY_POINTER_SIZE(68, 56) &&                   \
-							   offsetof(Record, motorSpeed) == KESTRUNE_BY_POINTER_SIZE(72, 60) &&                 \
-							   offsetof(Record, maxMotorEffort) == KESTRUNE_BY_POINTER_SIZE(76, 64),               \
-						   #Record " layout")
+#define KESTRUNE_ASSERT_AXIAL_JOINT_INFO(Record, axis, minLimit, maxLimit, maxMotorEffort)                                       \
+	KESTRUNE_STATIC_ASSERT(sizeof(Record) == KESTRUNE_BY_POINTER_SIZE(80, 68) &&                                                 \
+	                           offsetof(Record, anchorPoint) == KESTRUNE_BY_POINTER_SIZE(36, 24) &&                              \
+	                           offsetof(Record, axis) == KESTRUNE_BY_POINTER_SIZE(48, 36) &&                                     \
+	                           offsetof(Record, isLimitEnabled) == KESTRUNE_BY_POINTER_SIZE(60, 48) &&                           \
+	                           offsetof(Record, isMotorEnabled) == KESTRUNE_BY_POINTER_SIZE(61, 49) &&                           \
+	                           offsetof(Record, minLimit) == KESTRUNE_BY_POINTER_SIZE(64, 52) &&                                 \
+	                           offsetof(Record, maxLimit) == KESTRUNE_BY_POINTER_SIZE(68, 56) &&                                 \
+	                           offsetof(Record, motorSpeed) == KESTRUNE_BY_POINTER_SIZE(72, 60) &&                               \
+	                           offsetof(Record, maxMotorEffort) == KESTRUNE_BY_POINTER_SIZE(76, 64),                             \
+	                       #Record " layout")
 
 KESTRUNE_ASSERT_AXIAL_JOINT_INFO(HingeJointInfo, rotationAxis, minAngleLimit, maxAngleLimit, maxMotorTorque);
 KESTRUNE_ASSERT_AXIAL_JOINT_INFO(SliderJointInfo, sliderAxis, minTranslationLimit, maxTranslationLimit, maxMotorForce);
@@ -717,18 +717,19 @@ enum
  */
 
 #if defined(__cplusplus)
-extern "C" {
+extern "C"
+{
 #endif
 
-/// Receives one ray hit; returns 0 to end the cast, a positive v to shorten the ray to fraction v at most, a
-/// negative value to ignore the hit.
-typedef float (*RaycastCallbackFunction)(const RaycastInfo *hit);
+	/// Receives one ray hit; returns 0 to end the cast, a positive v to shorten the ray to fraction v at most, a
+	/// negative value to ignore the hit.
+	typedef float (*RaycastCallbackFunction)(const RaycastInfo *hit);
 
-/// Receives one body that overlaps the query, once per query.
-typedef void (*OverlapCallbackFunction)(CollisionBody *body);
+	/// Receives one body that overlaps the query, once per query.
+	typedef void (*OverlapCallbackFunction)(CollisionBody *body);
 
-/// Receives one pair of proxy shapes in contact.
-typedef void (*CollisionCallbackFunction)(const CollisionPairInfo *pair);
+	/// Receives one pair of proxy shapes in contact.
+	typedef void (*CollisionCallbackFunction)(const CollisionPairInfo *pair);
 
 #if defined(__cplusplus)
 }
@@ -746,25 +747,25 @@ typedef void (*CollisionCallbackFunction)(const CollisionPairInfo *pair);
  */
 
 #if !defined(__cplusplus) && defined(__x86_64__) && !defined(_WIN32)
-#define KESTRUNE_VALUE_API(Type, Name, parameters, arguments)                                                        \
-	KESTRUNE_API Type *kestrune_result_##Name(Type *outResult, KESTRUNE_UNPARENTHESIZE parameters) __asm__(#Name);  \
-	static inline Type Name parameters __asm__("kestrune_inline_" #Name);                                             \
-	static inline Type Name parameters                                                                               \
-	{                                                                                                                \
-		Type result;                                                                                                 \
-		kestrune_result_##Name(&result, KESTRUNE_UNPARENTHESIZE arguments);                                          \
-		return result;                                                                                               \
-	}                                                                                                                \
+#define KESTRUNE_VALUE_API(Type, Name, parameters, arguments)                                                                    \
+	KESTRUNE_API Type *kestrune_result_##Name(Type *outResult, KESTRUNE_UNPARENTHESIZE parameters) __asm__(#Name);               \
+	static inline Type Name parameters __asm__("kestrune_inline_" #Name);                                                        \
+	static inline Type Name parameters                                                                                           \
+	{                                                                                                                            \
+		Type result;                                                                                                             \
+		kestrune_result_##Name(&result, KESTRUNE_UNPARENTHESIZE arguments);                                                      \
+		return result;                                                                                                           \
+	}                                                                                                                            \
 	static inline Type Name parameters
-#define KESTRUNE_VALUE_API_NO_ARGUMENTS(Type, Name)                                                                  \
-	KESTRUNE_API Type *kestrune_result_##Name(Type *outResult) __asm__(#Name);                                       \
-	static inline Type Name(void) __asm__("kestrune_inline_" #Name);                                                  \
-	static inline Type Name(void)                                                                                    \
-	{                                                                                                                \
-		Type result;                                                                                                 \
-		kestrune_result_##Name(&result);                                                                             \
-		return result;                                                                                               \
-	}                                                                                                                \
+#define KESTRUNE_VALUE_API_NO_ARGUMENTS(Type, Name)                                                                              \
+	KESTRUNE_API Type *kestrune_result_##Name(Type *outResult) __asm__(#Name);                                                   \
+	static inline Type Name(void) __asm__("kestrune_inline_" #Name);                                                             \
+	static inline Type Name(void)                                                                                                \
+	{                                                                                                                            \
+		Type result;                                                                                                             \
+		kestrune_result_##Name(&result);                                                                                         \
+		return result;                                                                                                           \
+	}                                                                                                                            \
 	static inline Type Name(void)
 #else
 #define KESTRUNE_VALUE_API(Type, Name, parameters, arguments) KESTRUNE_API Type Name parameters
@@ -844,7 +845,7 @@ KESTRUNE_API uint32_t DynamicsWorldGetNbIterationsPositionSolver(DynamicsWorld *
 /// Stores the number of position-solver iterations per step; the world must be valid.
 KESTRUNE_API void DynamicsWorldSetNbIterationsPositionSolver(DynamicsWorld *world, uint32_t iterations);
 /// A copy of the world's gravity, in world coordinates; the world must be valid.
-KESTRUNE_VALUE_API(Vector3, DynamicsWorldGetGravity, (DynamicsWorld *world), (world));
+KESTRUNE_VALUE_API(Vector3, DynamicsWorldGetGravity, (DynamicsWorld * world), (world));
 /// Copies the caller's vector into the world's gravity; the world must be valid.
 KESTRUNE_API void DynamicsWorldSetGravity(DynamicsWorld *world, const Vector3 *gravity);
 /// Whether gravity acts in the world (true at creation); the world must be valid.
@@ -873,12 +874,12 @@ KESTRUNE_API void DynamicsWorldSetTimeBeforeSleep(DynamicsWorld *world, float ti
 KESTRUNE_API uint32_t DynamicsWorldGetNbJoints(DynamicsWorld *world);
 
 /// A new collision body at position (x, y, z) with Euler angles (radians about x, y, z), world frame; null world: null.
-KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRotXYZ(CollisionWorld *world, float positionX, float positionY,
-																		  float positionZ, float angleX, float angleY,
-																		  float angleZ);
+KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRotXYZ(CollisionWorld *world, float positionX,
+                                                                           float positionY, float positionZ, float angleX,
+                                                                           float angleY, float angleZ);
 /// A new collision body at the position with the Euler angles (radians), world frame; null world: null.
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRot(CollisionWorld *world, const Vector3 *position,
-																	   const Vector3 *eulerAngles);
+                                                                        const Vector3 *eulerAngles);
 /// A new collision body with the transform (body to world), owned by the world; null world: null.
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBody(CollisionWorld *world, const Transform *transform);
 /// Destroys the collision body in *body with its proxy shapes and stores null; null in *body: nothing. The world is not
@@ -886,10 +887,10 @@ KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBody(CollisionWorld *wo
 KESTRUNE_API void CollisionWorldDestroyCollisionBody(CollisionWorld *world, CollisionBody **body);
 /// A new dynamic rigid body at position (x, y, z) with Euler angles (radians), world frame; null world: null.
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRotXYZ(DynamicsWorld *world, float positionX, float positionY,
-															 float positionZ, float angleX, float angleY, float angleZ);
+                                                              float positionZ, float angleX, float angleY, float angleZ);
 /// A new dynamic rigid body at the position with the Euler angles (radians), world frame; null world: null.
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRot(DynamicsWorld *world, const Vector3 *position,
-														  const Vector3 *eulerAngles);
+                                                           const Vector3 *eulerAngles);
 /// A new dynamic rigid body with the transform (body to world); null world: null. Not exported by the Windows builds.
 KESTRUNE_LINUX_ONLY_API RigidBody *DynamicsWorldCreateRigidBodyBody(DynamicsWorld *world, const Transform *transform);
 /// Destroys the rigid body in *body with its proxy shapes and joints and stores null; null world or null in *body:
@@ -901,7 +902,7 @@ KESTRUNE_API void DynamicsWorldDestroyRigidBody(DynamicsWorld *world, RigidBody 
 KESTRUNE_API void CollisionWorldRaycast(CollisionWorld *world, const Ray *ray, uint16_t categoryMask);
 /// CollisionWorldRaycast of the segment from point1 to point2 (world frame), fractions 0 to 1.
 KESTRUNE_API void CollisionWorldLinecast(CollisionWorld *world, const Vector3 *point1, const Vector3 *point2,
-										 uint16_t categoryMask);
+                                         uint16_t categoryMask);
 /// Reports to the overlap callback, once each, the bodies whose broad-phase boxes (enlarged) of masked proxy shapes
 /// overlap the world box; null world or no callback: nothing.
 KESTRUNE_API void CollisionWorldTestAABBOverlap(CollisionWorld *world, const AABB *box, uint16_t categoryMask);
@@ -976,7 +977,7 @@ KESTRUNE_API void BodySetUserData(Body *body, void *userData);
 
 /// Moves the body to position (x, y, z) with Euler angles (radians), world frame; null: nothing.
 KESTRUNE_API void CollisionBodySetPosRotXYZ(CollisionBody *body, float positionX, float positionY, float positionZ, float angleX,
-											float angleY, float angleZ);
+                                            float angleY, float angleZ);
 /// Moves the body to the position with the Euler angles (radians), world frame; null: nothing.
 KESTRUNE_API void CollisionBodySetPosRot(CollisionBody *body, const Vector3 *position, const Vector3 *eulerAngles);
 /// The address of the body's own transform (body to world), live while the body lives; the body must be valid.
@@ -993,11 +994,11 @@ KESTRUNE_API void CollisionBodySetIsActive(CollisionBody *body, bool isActive);
 /// Attaches the shape at position (x, y, z) with Euler angles (radians), body frame, mass 1; the new proxy shape, or
 /// null for a null body or shape.
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRotXYZ(CollisionBody *body, CollisionShape *shape, float positionX,
-																 float positionY, float positionZ, float angleX, float angleY,
-																 float angleZ);
+                                                                 float positionY, float positionZ, float angleX, float angleY,
+                                                                 float angleZ);
 /// Attaches the shape at the position with the Euler angles (radians), body frame, mass 1; null body or shape: null.
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRot(CollisionBody *body, CollisionShape *shape, const Vector3 *position,
-															  const Vector3 *eulerAngles);
+                                                              const Vector3 *eulerAngles);
 /// Attaches the shape with the transform (shape to body), mass 1; null body or shape: null.
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShape(CollisionBody *body, CollisionShape *shape, const Transform *localToBody);
 /// Attaches the shape at the body's origin, mass 1, mass properties not recomputed; null body or shape: null.
@@ -1019,15 +1020,13 @@ KESTRUNE_API ProxyShape *CollisionBodyGetProxyShapesList(CollisionBody *body);
 /// The same as CollisionBodyGetProxyShapesList.
 KESTRUNE_API ProxyShape *CollisionBodyGetProxyShapesListC(CollisionBody *body);
 /// The body-frame point in world coordinates.
-KESTRUNE_VALUE_API(Vector3, CollisionBodyGetWorldPoint, (CollisionBody *body, const Vector3 *localPoint), (body, localPoint));
+KESTRUNE_VALUE_API(Vector3, CollisionBodyGetWorldPoint, (CollisionBody * body, const Vector3 *localPoint), (body, localPoint));
 /// The body-frame vector rotated into world coordinates.
-KESTRUNE_VALUE_API(Vector3, CollisionBodyGetWorldVector, (CollisionBody *body, const Vector3 *localVector),
-				   (body, localVector));
+KESTRUNE_VALUE_API(Vector3, CollisionBodyGetWorldVector, (CollisionBody * body, const Vector3 *localVector), (body, localVector));
 /// The world point in the body's frame.
-KESTRUNE_VALUE_API(Vector3, CollisionBodyGetLocalPoint, (CollisionBody *body, const Vector3 *worldPoint), (body, worldPoint));
+KESTRUNE_VALUE_API(Vector3, CollisionBodyGetLocalPoint, (CollisionBody * body, const Vector3 *worldPoint), (body, worldPoint));
 /// The world vector rotated into the body's frame.
-KESTRUNE_VALUE_API(Vector3, CollisionBodyGetLocalVector, (CollisionBody *body, const Vector3 *worldVector),
-				   (body, worldVector));
+KESTRUNE_VALUE_API(Vector3, CollisionBodyGetLocalVector, (CollisionBody * body, const Vector3 *worldVector), (body, worldVector));
 
 /// @}
 
@@ -1047,21 +1046,21 @@ KESTRUNE_API int32_t RigidBodyGetType(RigidBody *body);
 KESTRUNE_API void RigidBodySetTransform(RigidBody *body, const Transform *transform);
 /// As CollisionBodySetPosRotXYZ.
 KESTRUNE_API void RigidBodySetTransformPosRotXYZ(RigidBody *body, float positionX, float positionY, float positionZ, float angleX,
-												 float angleY, float angleZ);
+                                                 float angleY, float angleZ);
 /// As CollisionBodySetPosRot.
 KESTRUNE_API void RigidBodySetTransformPosRot(RigidBody *body, const Vector3 *position, const Vector3 *eulerAngles);
 
 /// Attaches the shape at position (x, y, z) with Euler angles (radians), body frame, with the mass (kilograms), and
 /// recomputes the body's mass properties; null body or shape: null.
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapePosRotXYZ(RigidBody *body, CollisionShape *shape, float positionX,
-															 float positionY, float positionZ, float angleX, float angleY,
-															 float angleZ, float mass);
+                                                             float positionY, float positionZ, float angleX, float angleY,
+                                                             float angleZ, float mass);
 /// Attaches the shape at the position with the Euler angles, with the mass; null body or shape: null.
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapePosRot(RigidBody *body, CollisionShape *shape, const Vector3 *position,
-														  const Vector3 *eulerAngles, float mass);
+                                                          const Vector3 *eulerAngles, float mass);
 /// Attaches the shape with the transform (shape to body) and the mass; null body or shape: null.
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShape(RigidBody *body, CollisionShape *shape, const Transform *localToBody,
-													float mass);
+                                                    float mass);
 /// Attaches the shape at the body's origin with the mass; null body or shape: null.
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapeAtCenter(RigidBody *body, CollisionShape *shape, float mass);
 /// As CollisionBodyRemoveCollisionShape.
@@ -1083,7 +1082,7 @@ KESTRUNE_API void RigidBodySetCenterOfMassLocal(RigidBody *body, const Vector3 *
 KESTRUNE_API void RigidBodySetCenterOfMassLocalXYZ(RigidBody *body, float x, float y, float z);
 
 /// The velocity of the centre of mass, world frame; null: (0, 0, 0).
-KESTRUNE_VALUE_API(Vector3, RigidBodyGetLinearVelocity, (RigidBody *body), (body));
+KESTRUNE_VALUE_API(Vector3, RigidBodyGetLinearVelocity, (RigidBody * body), (body));
 /// Writes the linear velocity (world frame) into the three floats; null: they are left as they were.
 KESTRUNE_API void RigidBodyGetLinearVelocityXYZ(RigidBody *body, float *outX, float *outY, float *outZ);
 /// Sets the linear velocity, world frame.
@@ -1091,7 +1090,7 @@ KESTRUNE_API void RigidBodySetLinearVelocity(RigidBody *body, const Vector3 *vel
 /// Sets the linear velocity to (x, y, z), world frame.
 KESTRUNE_API void RigidBodySetLinearVelocityXYZ(RigidBody *body, float x, float y, float z);
 /// The angular velocity, radians per second, world frame; null: (0, 0, 0).
-KESTRUNE_VALUE_API(Vector3, RigidBodyGetAngularVelocity, (RigidBody *body), (body));
+KESTRUNE_VALUE_API(Vector3, RigidBodyGetAngularVelocity, (RigidBody * body), (body));
 /// Writes the angular velocity (world frame) into the three floats; null: they are left as they were.
 KESTRUNE_API void RigidBodyGetAngularVelocityXYZ(RigidBody *body, float *outX, float *outY, float *outZ);
 /// Sets the angular velocity, radians per second, world frame.
@@ -1136,7 +1135,7 @@ KESTRUNE_API void RigidBodyApplyTorqueXYZ(RigidBody *body, float torqueX, float 
 KESTRUNE_API void RigidBodyApplyForce(RigidBody *body, const Vector3 *force, const Vector3 *point);
 /// As RigidBodyApplyForce with the force and then the point as six floats.
 KESTRUNE_API void RigidBodyApplyForceXYZ(RigidBody *body, float forceX, float forceY, float forceZ, float pointX, float pointY,
-										 float pointZ);
+                                         float pointZ);
 
 /// @}
 
@@ -1168,7 +1167,7 @@ KESTRUNE_API bool ProxyShapeTestAABBOverlap(ProxyShape *proxyShape, const AABB *
 KESTRUNE_API bool ProxyShapeTestPointInside(ProxyShape *proxyShape, const Vector3 *worldPoint);
 /// Casts the segment from startPoint to endPoint (world frame) against the shape; true and the hit in outHit on a hit.
 KESTRUNE_API bool ProxyShapeLinecast(ProxyShape *proxyShape, const Vector3 *startPoint, const Vector3 *endPoint,
-									 RaycastInfo *outHit);
+                                     RaycastInfo *outHit);
 /// Casts the ray (world frame) against the shape; true and the hit in outHit on a hit; false for an inactive body.
 KESTRUNE_API bool ProxyShapeRaycast(ProxyShape *proxyShape, const Ray *ray, RaycastInfo *outHit);
 /// The collide-with mask bits (0xFFFF at attachment).
@@ -1209,7 +1208,8 @@ KESTRUNE_API ConvexMeshShape *CreateConvexMeshShape(PolyhedronMesh *mesh);
 /// A new convex shape on the mesh, its vertices scaled per axis by the record (copied); null mesh: null.
 KESTRUNE_API ConvexMeshShape *CreateScaledConvexMeshShape(PolyhedronMesh *mesh, const Vector3 *scaling);
 /// A new convex shape on the mesh, its vertices scaled per axis by (x, y, z); null mesh: null.
-KESTRUNE_API ConvexMeshShape *CreateScaledConvexMeshShapeXYZ(PolyhedronMesh *mesh, float scalingX, float scalingY, float scalingZ);
+KESTRUNE_API ConvexMeshShape *CreateScaledConvexMeshShapeXYZ(PolyhedronMesh *mesh, float scalingX, float scalingY,
+                                                             float scalingZ);
 /// Destroys the convex shape in *shape and stores null; null in *shape: nothing.
 KESTRUNE_API void DestroyConvexMeshShape(ConvexMeshShape **shape);
 /// A new concave shape on the triangle mesh's present sub-parts, unscaled; the mesh must outlive it. Null mesh: null.
@@ -1217,13 +1217,14 @@ KESTRUNE_API ConcaveMeshShape *CreateConcaveMeshShape(TriangleMesh *mesh);
 /// A new concave shape on the mesh, its vertices scaled per axis by the record (copied); null mesh: null.
 KESTRUNE_API ConcaveMeshShape *CreateScaledConcaveMeshShape(TriangleMesh *mesh, const Vector3 *scaling);
 /// A new concave shape on the mesh, its vertices scaled per axis by (x, y, z); null mesh: null.
-KESTRUNE_API ConcaveMeshShape *CreateScaledConcaveMeshShapeXYZ(TriangleMesh *mesh, float scalingX, float scalingY, float scalingZ);
+KESTRUNE_API ConcaveMeshShape *CreateScaledConcaveMeshShapeXYZ(TriangleMesh *mesh, float scalingX, float scalingY,
+                                                               float scalingZ);
 /// Destroys the concave shape in *shape and stores null; null in *shape: nothing.
 KESTRUNE_API void DestroyConcaveMeshShape(ConcaveMeshShape **shape);
 /// A new height field on the caller's grid (nbColumns x nbRows heights, row after row, of the KESTRUNE_HEIGHT_ code),
 /// y up, centred on the origin, one unit between points; null data: null.
 KESTRUNE_API HeightFieldShape *CreateHeightFieldShape(int32_t nbColumns, int32_t nbRows, float minHeight, float maxHeight,
-													  const void *heightData, int32_t heightDataType);
+                                                      const void *heightData, int32_t heightDataType);
 /// Destroys the height field in *shape and stores null; null in *shape: nothing.
 KESTRUNE_API void DestroyHeightFieldShape(HeightFieldShape **shape);
 
@@ -1240,8 +1241,8 @@ KESTRUNE_API PolygonFace *CreatePolygonFaces(uint32_t nbFaces);
 /// A new description of the caller's polygon data (strides in bytes, KESTRUNE_VERTEX_ and KESTRUNE_INDEX_ codes);
 /// null for a null buffer, fewer than 3 vertices or no face.
 KESTRUNE_API PolygonVertexArray *CreatePolygonVertexArray(uint32_t nbVertices, const void *verticesStart, int32_t verticesStride,
-														  const void *indicesStart, int32_t indicesStride, uint32_t nbFaces,
-														  PolygonFace *faces, int32_t vertexDataType, int32_t indexDataType);
+                                                          const void *indicesStart, int32_t indicesStride, uint32_t nbFaces,
+                                                          PolygonFace *faces, int32_t vertexDataType, int32_t indexDataType);
 /// Destroys the array in *array (the caller's buffers stay) and stores null; null in *array: nothing.
 KESTRUNE_API void DestroyPolygonVertexArray(PolygonVertexArray **array);
 /// The vertex data-type code given at creation.
@@ -1258,7 +1259,7 @@ KESTRUNE_API int32_t PolygonVertexArrayGetVerticesStride(PolygonVertexArray *arr
 KESTRUNE_API int32_t PolygonVertexArrayGetIndicesStride(PolygonVertexArray *array);
 /// The vertex index at a position of a face (0 for an unknown index code).
 KESTRUNE_API uint32_t PolygonVertexArrayGetVertexIndexInFace(PolygonVertexArray *array, uint32_t faceIndex,
-															 uint32_t positionInFace);
+                                                             uint32_t positionInFace);
 /// The address of a face's record in the caller's face array.
 KESTRUNE_API PolygonFace *PolygonVertexArrayGetPolygonFace(PolygonVertexArray *array, uint32_t faceIndex);
 /// The start of the caller's vertex buffer.
@@ -1272,17 +1273,18 @@ KESTRUNE_API void DestroyPolyhedronMesh(PolyhedronMesh **mesh);
 
 /// A new description of the caller's triangles (strides in bytes, per triangle for indices), with vertex normals
 /// computed now; null for a null buffer, fewer than 3 vertices or no triangle.
-KESTRUNE_API TriangleVertexArray *CreateTriangleVertexArray(uint32_t nbVertices, const void *verticesStart, uint32_t verticesStride,
-															uint32_t nbTriangles, const void *indicesStart, uint32_t indicesStride,
-															int32_t vertexDataType, int32_t indexDataType);
+KESTRUNE_API TriangleVertexArray *CreateTriangleVertexArray(uint32_t nbVertices, const void *verticesStart,
+                                                            uint32_t verticesStride, uint32_t nbTriangles,
+                                                            const void *indicesStart, uint32_t indicesStride,
+                                                            int32_t vertexDataType, int32_t indexDataType);
 /// A new description of the caller's triangles with the caller's vertex normals; null for a null buffer, fewer than 3
 /// vertices or no triangle.
 KESTRUNE_API TriangleVertexArray *CreateTriangleVertexNormalArray(uint32_t nbVertices, const void *verticesStart,
-																  uint32_t verticesStride, const void *normalsStart,
-																  uint32_t normalsStride, uint32_t nbTriangles,
-																  const void *indicesStart, uint32_t indicesStride,
-																  int32_t vertexDataType, int32_t normalDataType,
-																  int32_t indexDataType);
+                                                                  uint32_t verticesStride, const void *normalsStart,
+                                                                  uint32_t normalsStride, uint32_t nbTriangles,
+                                                                  const void *indicesStart, uint32_t indicesStride,
+                                                                  int32_t vertexDataType, int32_t normalDataType,
+                                                                  int32_t indexDataType);
 /// Destroys the array in *array with the normals it computed (the caller's buffers stay) and stores null; null in
 /// *array: nothing.
 KESTRUNE_API void DestroyTriangleVertexArray(TriangleVertexArray **array);
@@ -1309,13 +1311,14 @@ KESTRUNE_API const void *TriangleVertexArrayGetVerticesNormalsStart(TriangleVert
 /// The start of the caller's index buffer.
 KESTRUNE_API const void *TriangleVertexArrayGetIndicesStart(TriangleVertexArray *array);
 /// Writes the triangle's three vertex positions, in index order, into outVertices[0..2].
-KESTRUNE_API void TriangleVertexArrayGetTriangleVertices(TriangleVertexArray *array, uint32_t triangleIndex, Vector3 *outVertices);
+KESTRUNE_API void TriangleVertexArrayGetTriangleVertices(TriangleVertexArray *array, uint32_t triangleIndex,
+                                                         Vector3 *outVertices);
 /// Writes the triangle's three vertex normals, in index order, into outNormals[0..2].
 KESTRUNE_API void TriangleVertexArrayGetTriangleVerticesNormals(TriangleVertexArray *array, uint32_t triangleIndex,
-																Vector3 *outNormals);
+                                                                Vector3 *outNormals);
 /// Writes the triangle's three vertex indices into outIndices[0..2] (nothing for an unknown index code).
 KESTRUNE_API void TriangleVertexArrayGetTriangleVerticesIndices(TriangleVertexArray *array, uint32_t triangleIndex,
-																uint32_t *outIndices);
+                                                                uint32_t *outIndices);
 /// Writes a vertex's position into outVertex (nothing for an unknown vertex code).
 KESTRUNE_API void TriangleVertexArrayGetVertex(TriangleVertexArray *array, uint32_t vertexIndex, Vector3 *outVertex);
 /// Writes a vertex's normal into outNormal (nothing for an unknown normal code).
@@ -1441,7 +1444,7 @@ KESTRUNE_API ContactPoint *ContactPointGetPrevious(ContactPoint *point);
 /// The next point of the same manifold; null for the last.
 KESTRUNE_API ContactPoint *ContactPointGetNext(ContactPoint *point);
 /// The unit contact normal, world frame, from shape 1 towards shape 2.
-KESTRUNE_VALUE_API(Vector3, ContactPointGetNormal, (ContactPoint *point), (point));
+KESTRUNE_VALUE_API(Vector3, ContactPointGetNormal, (ContactPoint * point), (point));
 /// The address of the contact point on shape 1, in proxy shape 1's frame; the point must be valid, and so is this.
 KESTRUNE_API const Vector3 *ContactPointGetLocalPointOnShape1(ContactPoint *point);
 /// The address of the contact point on shape 2, in proxy shape 2's frame; the point must be valid, and so is this.
@@ -1467,7 +1470,7 @@ KESTRUNE_VALUE_API_NO_ARGUMENTS(Quaternion, QuaternionIdentity);
 KESTRUNE_VALUE_API(Quaternion, QuaternionFromEulerAngles, (const Vector3 *angles), (angles));
 /// The unit rotation of the Euler angles (radians about x, y, z).
 KESTRUNE_VALUE_API(Quaternion, QuaternionFromEulerAnglesXYZ, (float angleX, float angleY, float angleZ),
-				   (angleX, angleY, angleZ));
+                   (angleX, angleY, angleZ));
 /// The rotation of a rotation matrix.
 KESTRUNE_VALUE_API(Quaternion, QuaternionFromMatrix, (const Matrix3x3 *matrix), (matrix));
 /// Replaces the quaternion by the rotation of the Euler angles (radians about x, y, z).
@@ -1475,8 +1478,8 @@ KESTRUNE_API void QuaternionInitWithEulerAnglesXYZ(Quaternion *quaternion, float
 /// Replaces the quaternion by the rotation of the Euler angles (radians).
 KESTRUNE_API void QuaternionInitWithEulerAngles(Quaternion *quaternion, const Vector3 *angles);
 /// Writes the rotation angle (radians) and the unit axis of the rotation into the four floats.
-KESTRUNE_API void QuaternionGetRotationAngleAxisXYZ(const Quaternion *quaternion, float *outAngle, float *outAxisX, float *outAxisY,
-													float *outAxisZ);
+KESTRUNE_API void QuaternionGetRotationAngleAxisXYZ(const Quaternion *quaternion, float *outAngle, float *outAxisX,
+                                                    float *outAxisY, float *outAxisZ);
 /// Writes the rotation angle (radians) and the unit axis of the rotation.
 KESTRUNE_API void QuaternionGetRotationAngleAxis(const Quaternion *quaternion, float *outAngle, Vector3 *outAxis);
 /// quaternion = quaternion * factor; factor may be quaternion itself.
@@ -1535,7 +1538,7 @@ KESTRUNE_API Transform TransformFromFromPosMatrix(const Vector3 *position, const
 KESTRUNE_API Transform TransformFromPosRot(const Vector3 *position, const Vector3 *eulerAngles);
 /// The transform of position (x, y, z) and the rotation of the Euler angles (radians about x, y, z).
 KESTRUNE_API Transform TransformFromPosRotXYZ(float positionX, float positionY, float positionZ, float angleX, float angleY,
-											  float angleZ);
+                                              float angleZ);
 /// The address of the transform's position (the transform's own address).
 KESTRUNE_API Vector3 *TransformGetPosition(Transform *transform);
 /// Writes the position into the three floats.
@@ -1574,7 +1577,7 @@ KESTRUNE_API Transform TransformMul(const Transform *a, const Transform *b);
 
 /// The matrix of the nine elements, row after row.
 KESTRUNE_API Matrix3x3 CreateMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-									float m22);
+                                    float m22);
 /// The identity matrix.
 KESTRUNE_API Matrix3x3 CreateIdentityMatrix(void);
 /// Overwrites the matrix with the identity.

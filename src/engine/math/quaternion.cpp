@@ -31,6 +31,7 @@ Quaternion fromTraceBranch(float m00, float m01, float m02, float m10, float m11
 
 Quaternion fromXBranch(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
 {
+	// z from the sum m20 + m02, as in the Z-branch, so that a rotation matrix converts back to its own quaternion.
 	const BranchRoot r = branchRoot((m00 - m11) - m22);
 	return Quaternion(r.halfRoot, (m01 + m10) * r.scale, (m20 + m02) * r.scale, (m21 - m12) * r.scale);
 }
@@ -52,7 +53,7 @@ Quaternion fromMatrix(const Matrix3x3 &matrix)
 	const Vector3 &r0 = matrix.rows[0];
 	const Vector3 &r1 = matrix.rows[1];
 	const Vector3 &r2 = matrix.rows[2];
-	// The comparisons are strict, so ties (and a NaN trace, which takes the first branch) fall as they do here.
+	// Strict comparisons: of two equal diagonal elements neither counts as larger, and a NaN trace takes the trace branch.
 	const float trace = (r0.x + r1.y) + r2.z;
 	auto branch = fromTraceBranch;
 	if (trace < 0.0f)
