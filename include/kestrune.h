@@ -170,8 +170,9 @@ KESTRUNE_ROOT_HANDLE(ContactPoint);
 
 /* ---- Value types --------------------------------------------------------------------------------------------
  * Records of floats that the caller owns and passes by pointer. The frame and unit of each are those of the
- * function that takes or returns it. In C++ each has a default constructor (all zero), a component constructor and
- * a copy constructor of its own, so that a C++ caller receives results the way the library returns them.
+ * function that takes or returns it. In C++ each has a default constructor (all zero; the identity for a
+ * Transform), a component constructor and a copy constructor of its own, so that a C++ caller receives results the
+ * way the library returns them.
  */
 
 #if !defined(KESTRUNE_BUILDING_LIBRARY)
@@ -225,7 +226,7 @@ typedef struct Transform
 	/// Rotation from the local frame to the parent frame.
 	Quaternion orientation;
 #if defined(__cplusplus)
-	Transform() : position(), orientation()
+	Transform() : position(), orientation(0.0f, 0.0f, 0.0f, 1.0f)
 	{
 	}
 	Transform(const Vector3 &inPosition, const Quaternion &inOrientation) : position(inPosition), orientation(inOrientation)

@@ -3,16 +3,12 @@
 #include "api/boundary.h"
 #include "api/pos_rot.h"
 #include "engine/bodies/collision_body.h"
-#include "engine/bodies/proxy_shape.h"
 
 using kestrune::catchAtBoundary;
 using kestrune::createOrNull;
 using kestrune::posRotTransform;
 
 namespace {
-
-// What the type getters give for a null body: a value outside the body types.
-constexpr int32_t cNoBodyType = 3;
 
 // Every transform setter of a body, whatever form the transform came in; virtual, so a rigid body's own runs.
 void setTransform(CollisionBody *body, const Transform &transform)
@@ -36,7 +32,7 @@ ProxyShape *addCollisionShape(CollisionBody *body, CollisionShape *shape, const 
 } // namespace
 
 KESTRUNE_API void CollisionBodySetPosRotXYZ(CollisionBody *body, float x, float y, float z, float angleX, float angleY,
-											float angleZ)
+                                            float angleZ)
 {
 	setTransform(body, posRotTransform(x, y, z, angleX, angleY, angleZ));
 }
@@ -59,7 +55,7 @@ KESTRUNE_API void CollisionBodySetTransform(CollisionBody *body, const Transform
 KESTRUNE_API int32_t CollisionBodyGetType(CollisionBody *body)
 {
 	if (body == nullptr)
-		return cNoBodyType;
+		return KESTRUNE_NO_BODY_TYPE;
 	return static_cast<int32_t>(body->getType());
 }
 
@@ -67,7 +63,7 @@ KESTRUNE_API void CollisionBodySetType(CollisionBody *body, int32_t type)
 {
 	if (body == nullptr)
 		return;
-	catchAtBoundary([body, type] { body->setType(static_cast<kestrune::BodyType>(type)); });
+	catchAtBoundary([body, type] { body->setType(static_cast<BodyType>(type)); });
 }
 
 KESTRUNE_API void CollisionBodySetIsActive(CollisionBody *body, bool active)
@@ -76,13 +72,13 @@ KESTRUNE_API void CollisionBodySetIsActive(CollisionBody *body, bool active)
 }
 
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRotXYZ(CollisionBody *body, CollisionShape *shape, float x, float y,
-																 float z, float angleX, float angleY, float angleZ)
+                                                                 float z, float angleX, float angleY, float angleZ)
 {
 	return addCollisionShape(body, shape, posRotTransform(x, y, z, angleX, angleY, angleZ));
 }
 
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRot(CollisionBody *body, CollisionShape *shape, const Vector3 *position,
-															  const Vector3 *eulerAngles)
+                                                              const Vector3 *eulerAngles)
 {
 	return addCollisionShape(body, shape, posRotTransform(*position, *eulerAngles));
 }

@@ -2,7 +2,6 @@
 
 #include "api/boundary.h"
 #include "api/pos_rot.h"
-#include "engine/bodies/proxy_shape.h"
 #include "engine/bodies/rigid_body.h"
 
 using kestrune::catchAtBoundary;
@@ -35,7 +34,7 @@ KESTRUNE_API void RigidBodySetType(RigidBody *body, int32_t type)
 {
 	if (body == nullptr)
 		return;
-	catchAtBoundary([body, type] { body->setType(static_cast<kestrune::BodyType>(type)); });
+	catchAtBoundary([body, type] { body->setType(static_cast<BodyType>(type)); });
 }
 
 KESTRUNE_API int32_t RigidBodyGetType(RigidBody *body)
@@ -49,7 +48,7 @@ KESTRUNE_API void RigidBodySetTransform(RigidBody *body, const Transform *transf
 }
 
 KESTRUNE_API void RigidBodySetTransformPosRotXYZ(RigidBody *body, float x, float y, float z, float angleX, float angleY,
-												 float angleZ)
+                                                 float angleZ)
 {
 	CollisionBodySetPosRotXYZ(body, x, y, z, angleX, angleY, angleZ);
 }
@@ -60,19 +59,19 @@ KESTRUNE_API void RigidBodySetTransformPosRot(RigidBody *body, const Vector3 *po
 }
 
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapePosRotXYZ(RigidBody *body, CollisionShape *shape, float x, float y, float z,
-															 float angleX, float angleY, float angleZ, float mass)
+                                                             float angleX, float angleY, float angleZ, float mass)
 {
 	return addCollisionShape(body, shape, posRotTransform(x, y, z, angleX, angleY, angleZ), mass);
 }
 
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapePosRot(RigidBody *body, CollisionShape *shape, const Vector3 *position,
-														  const Vector3 *eulerAngles, float mass)
+                                                          const Vector3 *eulerAngles, float mass)
 {
 	return addCollisionShape(body, shape, posRotTransform(*position, *eulerAngles), mass);
 }
 
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShape(RigidBody *body, CollisionShape *shape, const Transform *transform,
-													float mass)
+                                                    float mass)
 {
 	return addCollisionShape(body, shape, *transform, mass);
 }
@@ -290,7 +289,7 @@ KESTRUNE_API void RigidBodyApplyForce(RigidBody *body, const Vector3 *force, con
 }
 
 KESTRUNE_API void RigidBodyApplyForceXYZ(RigidBody *body, float forceX, float forceY, float forceZ, float pointX, float pointY,
-										 float pointZ)
+                                         float pointZ)
 {
 	const Vector3 force(forceX, forceY, forceZ);
 	const Vector3 point(pointX, pointY, pointZ);

@@ -186,13 +186,13 @@ KESTRUNE_API uint32_t DynamicsWorldGetNbJoints(DynamicsWorld *world)
 }
 
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRotXYZ(CollisionWorld *world, float x, float y, float z,
-																		   float angleX, float angleY, float angleZ)
+                                                                           float angleX, float angleY, float angleZ)
 {
 	return createCollisionBody(world, posRotTransform(x, y, z, angleX, angleY, angleZ));
 }
 
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRot(CollisionWorld *world, const Vector3 *position,
-																		const Vector3 *eulerAngles)
+                                                                        const Vector3 *eulerAngles)
 {
 	return createCollisionBody(world, posRotTransform(*position, *eulerAngles));
 }
@@ -208,13 +208,13 @@ KESTRUNE_API void CollisionWorldDestroyCollisionBody(CollisionWorld *world, Coll
 }
 
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRotXYZ(DynamicsWorld *world, float x, float y, float z, float angleX,
-															   float angleY, float angleZ)
+                                                              float angleY, float angleZ)
 {
 	return createRigidBody(world, posRotTransform(x, y, z, angleX, angleY, angleZ));
 }
 
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRot(DynamicsWorld *world, const Vector3 *position,
-														   const Vector3 *eulerAngles)
+                                                           const Vector3 *eulerAngles)
 {
 	return createRigidBody(world, posRotTransform(*position, *eulerAngles));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+using physics_scene::cRestingHeightTolerance;
 using physics_scene::cTimeStep;
 using physics_scene::length;
 using physics_scene::positionOf;
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int32_t cDynamic = 2;
 
-// Contact solving leaves a resting body a little inside what it rests on (slop and margins): a centimetre at most.
-constexpr float cRestingHeightTolerance = 0.01f;
 // The world's default sleep thresholds.
 constexpr float cSleepLinearVelocity = 0.02f;
 constexpr float cSleepAngularVelocity = 0.05235988f;
@@ -32,9 +31,9 @@ struct BodyKind
 };
 
 const BodyKind cBodyKinds[] = {
-	{"collision body",
-	 [](Scene &scene) { return CollisionWorldCreateCollisionBodyFromPosRotXYZ(scene.world(), 1, 2, 3, 0, 0, 0); }},
-	{"rigid body", [](Scene &scene) { return DynamicsWorldCreateRigidBodyPosRotXYZ(scene.world(), 1, 2, 3, 0, 0, 0); }},
+    {"collision body",
+     [](Scene &scene) { return CollisionWorldCreateCollisionBodyFromPosRotXYZ(scene.world(), 1, 2, 3, 0, 0, 0); }},
+    {"rigid body", [](Scene &scene) { return DynamicsWorldCreateRigidBodyPosRotXYZ(scene.world(), 1, 2, 3, 0, 0, 0); }},
 };
 
 TEST(BodyState, NewBodiesAreDynamicActiveAwakeAndAllowedToSleep)
@@ -61,15 +60,15 @@ TEST(BodyState, NullBodyGivesNeutralResultsAndSettersDoNothing)
 	BodySetIsAllowedToSleep(nullptr, false);
 	BodySetIsSleeping(nullptr, true);
 	BodySetIsActive(nullptr, false);
-	BodySetUserData(nullptr, &cBodyKinds);
+	int userData = 0;
+	BodySetUserData(nullptr, &userData);
 }
 
 // The user data is the caller's: any address comes back as it was given, and nothing follows it.
 TEST(BodyState, UserDataComesBackUnchanged)
 {
 	int local = 0;
-	void *const addresses[] = {&local, reinterpret_cast<void *>(uintptr_t{1}), reinterpret_cast<void *>(UINTPTR_MAX),
-							   nullptr};
+	void *const addresses[] = {&local, reinterpret_cast<void *>(uintptr_t{1}), reinterpret_cast<void *>(UINTPTR_MAX), nullptr};
 	for (const BodyKind &kind : cBodyKinds)
 	{
 		SCOPED_TRACE(kind.name);
@@ -137,7 +136,7 @@ float restBeforeSleep(Scene &scene, RigidBody *body, float seconds)
 		if (BodyIsSleeping(body))
 			return resting;
 		const bool slow = length(RigidBodyGetLinearVelocity(body)) <= cSleepLinearVelocity &&
-						  length(RigidBodyGetAngularVelocity(body)) <= cSleepAngularVelocity;
+		                  length(RigidBodyGetAngularVelocity(body)) <= cSleepAngularVelocity;
 		resting = slow ? resting + cTimeStep : 0.0f;
 	}
 	return -1.0f;
@@ -154,11 +153,10 @@ TEST(BodySleeping, DroppedBodiesRestOnTheFloorAndFallAsleepAfterASecond)
 		float restingHeight;
 	};
 	const Case cases[] = {
-		{"sphere r 0.5", [](Scene &scene) { return scene.createSphere(0.5f, Vector3(0.0f, 2.0f, 0.0f)); }, 0.5f},
-		{"box 1 x 0.6 x 2",
-		 [](Scene &scene) { return scene.createBox(Vector3(0.5f, 0.3f, 1.0f), Vector3(0.0f, 2.0f, 0.0f)); }, 0.3f},
-		{"heavy sphere r 1.5",
-		 [](Scene &scene) { return scene.createSphere(1.5f, Vector3(0.0f, 4.0f, 0.0f), 50.0f); }, 1.5f},
+	    {"sphere r 0.5", [](Scene &scene) { return scene.createSphere(0.5f, Vector3(0.0f, 2.0f, 0.0f)); }, 0.5f},
+	    {"box 1 x 0.6 x 2", [](Scene &scene) { return scene.createBox(Vector3(0.5f, 0.3f, 1.0f), Vector3(0.0f, 2.0f, 0.0f)); },
+	     0.3f},
+	    {"heavy sphere r 1.5", [](Scene &scene) { return scene.createSphere(1.5f, Vector3(0.0f, 4.0f, 0.0f), 50.0f); }, 1.5f},
 	};
 	for (const Case &c : cases)
 	{

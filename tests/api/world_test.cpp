@@ -14,8 +14,10 @@
 
 using float_compare::identicalBits;
 using physics_scene::cGravityY;
+using physics_scene::cOneStepTolerance;
 using physics_scene::cTimeStep;
 using physics_scene::positionOf;
+using physics_scene::posRotTransform;
 using physics_scene::Scene;
 
 namespace {
@@ -25,9 +27,6 @@ constexpr float cInfinity = std::numeric_limits<float>::infinity();
 
 // 3 degrees in radians, rounded to float: the sleep angular velocity of a new world.
 constexpr float cDefaultSleepAngularVelocity = 0.05235988f;
-
-// One step's velocity change is g·dt, rounded once or twice on the way; relative to it this is a few float steps.
-constexpr float cOneStepVelocityTolerance = 1e-5f;
 
 bool sameBits(float a, float b)
 {
@@ -73,9 +72,9 @@ struct FloatParameter
 };
 
 const FloatParameter cFloatParameters[] = {
-	{"sleep linear velocity", DynamicsWorldSetSleepLinearVelocity, DynamicsWorldGetSleepLinearVelocity},
-	{"sleep angular velocity", DynamicsWorldSetSleepAngularVelocity, DynamicsWorldGetSleepAngularVelocity},
-	{"time before sleep", DynamicsWorldSetTimeBeforeSleep, DynamicsWorldGetTimeBeforeSleep},
+    {"sleep linear velocity", DynamicsWorldSetSleepLinearVelocity, DynamicsWorldGetSleepLinearVelocity},
+    {"sleep angular velocity", DynamicsWorldSetSleepAngularVelocity, DynamicsWorldGetSleepAngularVelocity},
+    {"time before sleep", DynamicsWorldSetTimeBeforeSleep, DynamicsWorldGetTimeBeforeSleep},
 };
 
 // The setters store without a range test, so values no simulation would use come back bit for bit.
@@ -109,8 +108,8 @@ struct CountParameter
 TEST(DynamicsWorldSettings, SolverIterationCountsStoreAnyValue)
 {
 	const CountParameter parameters[] = {
-		{"velocity iterations", DynamicsWorldSetNbIterationsVelocitySolver, DynamicsWorldGetNbIterationsVelocitySolver},
-		{"position iterations", DynamicsWorldSetNbIterationsPositionSolver, DynamicsWorldGetNbIterationsPositionSolver},
+	    {"velocity iterations", DynamicsWorldSetNbIterationsVelocitySolver, DynamicsWorldGetNbIterationsVelocitySolver},
+	    {"position iterations", DynamicsWorldSetNbIterationsPositionSolver, DynamicsWorldGetNbIterationsPositionSolver},
 	};
 	DynamicsWorld *world = CreateDynamicsWorldXYZ(0.0f, -9.81f, 0.0f);
 	for (const CountParameter &parameter : parameters)
@@ -167,7 +166,7 @@ TEST(DynamicsWorldSettings, GravityActsOnlyWhileBothFlagsAreSet)
 		RigidBodyEnableGravity(body, flags.bodyGravity);
 		scene.step();
 		const float expected = flags.worldGravity && flags.bodyGravity ? cGravityY * cTimeStep : 0.0f;
-		EXPECT_NEAR(RigidBodyGetLinearVelocity(body).y, expected, cOneStepVelocityTolerance);
+		EXPECT_NEAR(RigidBodyGetLinearVelocity(body).y, expected, cOneStepTolerance);
 	}
 }
 
@@ -182,8 +181,8 @@ TEST(DynamicsWorldSettings, NewGravityReachesABodyThatSleptThroughTheChange)
 	BodySetIsSleeping(body, false);
 	scene.step();
 	const Vector3 velocity = RigidBodyGetLinearVelocity(body);
-	EXPECT_NEAR(velocity.x, 4.0f * cTimeStep, cOneStepVelocityTolerance);
-	EXPECT_NEAR(velocity.y, 0.0f, cOneStepVelocityTolerance);
+	EXPECT_NEAR(velocity.x, 4.0f * cTimeStep, cOneStepTolerance);
+	EXPECT_NEAR(velocity.y, 0.0f, cOneStepTolerance);
 }
 
 TEST(DynamicsWorldNullHandle, GuardedAccessorsGiveNeutralResults)
@@ -276,8 +275,8 @@ struct StepCase
 
 TEST(DynamicsWorldUpdate, StepsBelowAMillisecondAdvanceByOneMillisecond)
 {
-	const StepCase cases[] = {{0.0f, 0.001f},  {-0.0f, 0.001f}, {-1.0f, 0.001f}, {-cInfinity, 0.001f},
-							  {0.0005f, 0.001f}, {0.001f, 0.001f}, {0.01f, 0.01f},   {cTimeStep, cTimeStep}};
+	const StepCase cases[] = {{0.0f, 0.001f},    {-0.0f, 0.001f},  {-1.0f, 0.001f}, {-cInfinity, 0.001f},
+	                          {0.0005f, 0.001f}, {0.001f, 0.001f}, {0.01f, 0.01f},  {cTimeStep, cTimeStep}};
 	for (const StepCase &step : cases)
 	{
 		SCOPED_TRACE(::testing::Message() << "step " << step.given);
@@ -289,7 +288,7 @@ TEST(DynamicsWorldUpdate, StepsBelowAMillisecondAdvanceByOneMillisecond)
 		equivalent.step(step.equivalent);
 		EXPECT_TRUE(identicalBits(*CollisionBodyGetTransform(a), *CollisionBodyGetTransform(b)));
 		EXPECT_TRUE(identicalBits(RigidBodyGetLinearVelocity(a), RigidBodyGetLinearVelocity(b)));
-		EXPECT_NEAR(RigidBodyGetLinearVelocity(a).y, cGravityY * step.equivalent, cOneStepVelocityTolerance);
+		EXPECT_NEAR(RigidBodyGetLinearVelocity(a).y, cGravityY * step.equivalent, cOneStepTolerance);
 	}
 }
 
@@ -359,10 +358,10 @@ TEST(DynamicsWorldSleeping, TheWorldsThresholdsDecideWhenBodiesSleep)
 		bool asleep;
 	};
 	const Case cases[] = {
-		{"defaults, after two seconds", 0.02f, 1.0f, 2.0f, true},
-		{"drift above the threshold", 0.005f, 1.0f, 2.0f, false},
-		{"time before sleep 5 s, after two seconds", 0.02f, 5.0f, 2.0f, false},
-		{"time before sleep 0, one step", 0.02f, 0.0f, cTimeStep, true},
+	    {"defaults, after two seconds", 0.02f, 1.0f, 2.0f, true},
+	    {"drift above the threshold", 0.005f, 1.0f, 2.0f, false},
+	    {"time before sleep 5 s, after two seconds", 0.02f, 5.0f, 2.0f, false},
+	    {"time before sleep 0, one step", 0.02f, 0.0f, cTimeStep, true},
 	};
 	for (const Case &c : cases)
 	{
@@ -389,41 +388,33 @@ struct RigidCreator
 	std::function<RigidBody *(DynamicsWorld *, const Vector3 &position, const Vector3 &angles)> create;
 };
 
-Quaternion orientationOf(const Vector3 &angles)
-{
-	return QuaternionFromEulerAnglesXYZ(angles.x, angles.y, angles.z);
-}
-
 const CollisionCreator cCollisionCreators[] = {
-	{"FromPosRotXYZ",
-	 [](CollisionWorld *world, const Vector3 &p, const Vector3 &a) {
-		 return CollisionWorldCreateCollisionBodyFromPosRotXYZ(world, p.x, p.y, p.z, a.x, a.y, a.z);
-	 }},
-	{"FromPosRot",
-	 [](CollisionWorld *world, const Vector3 &p, const Vector3 &a) {
-		 return CollisionWorldCreateCollisionBodyFromPosRot(world, &p, &a);
-	 }},
-	{"Transform",
-	 [](CollisionWorld *world, const Vector3 &p, const Vector3 &a) {
-		 const Transform transform(p, orientationOf(a));
-		 return CollisionWorldCreateCollisionBody(world, &transform);
-	 }},
+    {"FromPosRotXYZ",
+     [](CollisionWorld *world, const Vector3 &p, const Vector3 &a) {
+	     return CollisionWorldCreateCollisionBodyFromPosRotXYZ(world, p.x, p.y, p.z, a.x, a.y, a.z);
+     }},
+    {"FromPosRot", [](CollisionWorld *world, const Vector3 &p,
+                      const Vector3 &a) { return CollisionWorldCreateCollisionBodyFromPosRot(world, &p, &a); }},
+    {"Transform",
+     [](CollisionWorld *world, const Vector3 &p, const Vector3 &a) {
+	     const Transform transform = posRotTransform(p, a);
+	     return CollisionWorldCreateCollisionBody(world, &transform);
+     }},
 };
 
 const RigidCreator cRigidCreators[] = {
-	{"PosRotXYZ",
-	 [](DynamicsWorld *world, const Vector3 &p, const Vector3 &a) {
-		 return DynamicsWorldCreateRigidBodyPosRotXYZ(world, p.x, p.y, p.z, a.x, a.y, a.z);
-	 }},
-	{"PosRot",
-	 [](DynamicsWorld *world, const Vector3 &p, const Vector3 &a) {
-		 return DynamicsWorldCreateRigidBodyPosRot(world, &p, &a);
-	 }},
-	{"Body",
-	 [](DynamicsWorld *world, const Vector3 &p, const Vector3 &a) {
-		 const Transform transform(p, orientationOf(a));
-		 return DynamicsWorldCreateRigidBodyBody(world, &transform);
-	 }},
+    {"PosRotXYZ", [](DynamicsWorld *world, const Vector3 &p,
+                     const Vector3 &a) { return DynamicsWorldCreateRigidBodyPosRotXYZ(world, p.x, p.y, p.z, a.x, a.y, a.z); }},
+    {"PosRot",
+     [](DynamicsWorld *world, const Vector3 &p, const Vector3 &a) { return DynamicsWorldCreateRigidBodyPosRot(world, &p, &a); }},
+// The Windows builds contain this creator but do not export it.
+#if !defined(_WIN32)
+    {"Body",
+     [](DynamicsWorld *world, const Vector3 &p, const Vector3 &a) {
+	     const Transform transform = posRotTransform(p, a);
+	     return DynamicsWorldCreateRigidBodyBody(world, &transform);
+     }},
+#endif
 };
 
 // Every creator places its body at the transform made from the position and the Euler angles, as the quaternion
@@ -435,7 +426,7 @@ TEST(BodyCreation, EveryCreatorPlacesTheBodyAtItsTransform)
 	DynamicsWorld *world = CreateDynamicsWorldXYZ(0.0f, -9.81f, 0.0f);
 	for (const Vector3 &angles : angleSets)
 	{
-		const Transform expected(position, orientationOf(angles));
+		const Transform expected = posRotTransform(position, angles);
 		for (const CollisionCreator &creator : cCollisionCreators)
 		{
 			SCOPED_TRACE(creator.name);
@@ -452,7 +443,7 @@ TEST(BodyCreation, EveryCreatorPlacesTheBodyAtItsTransform)
 		}
 	}
 	const Quaternion identity(0.0f, 0.0f, 0.0f, 1.0f);
-	EXPECT_TRUE(identicalBits(orientationOf(Vector3(0.0f, 0.0f, 0.0f)), identity));
+	EXPECT_TRUE(identicalBits(posRotTransform(position, Vector3(0.0f, 0.0f, 0.0f)).orientation, identity));
 	DestroyDynamicsWorld(&world);
 }
 
@@ -565,8 +556,7 @@ TEST(CreationFailure, WorldCreatorsGiveNullWhenAnAllocationFails)
 	}
 	{
 		SCOPED_TRACE("CreateDynamicsWorld");
-		expectEveryFailedAllocationGivesNull([&] { return static_cast<void *>(CreateDynamicsWorld(&gravity)); },
-											 destroyWorld);
+		expectEveryFailedAllocationGivesNull([&] { return static_cast<void *>(CreateDynamicsWorld(&gravity)); }, destroyWorld);
 	}
 }
 
@@ -579,20 +569,20 @@ TEST(CreationFailure, BodyCreatorsGiveNullAndLeaveTheWorldWorking)
 	{
 		SCOPED_TRACE("rigid body");
 		expectEveryFailedAllocationGivesNull(
-			[world] { return static_cast<void *>(DynamicsWorldCreateRigidBodyPosRotXYZ(world, 0, 1, 0, 0, 0, 0)); },
-			[world](void *body) {
-				RigidBody *handle = static_cast<RigidBody *>(body);
-				DynamicsWorldDestroyRigidBody(world, &handle);
-			});
+		    [world] { return static_cast<void *>(DynamicsWorldCreateRigidBodyPosRotXYZ(world, 0, 1, 0, 0, 0, 0)); },
+		    [world](void *body) {
+			    RigidBody *handle = static_cast<RigidBody *>(body);
+			    DynamicsWorldDestroyRigidBody(world, &handle);
+		    });
 	}
 	{
 		SCOPED_TRACE("collision body");
 		expectEveryFailedAllocationGivesNull(
-			[world] { return static_cast<void *>(CollisionWorldCreateCollisionBodyFromPosRotXYZ(world, 0, 1, 0, 0, 0, 0)); },
-			[world](void *body) {
-				CollisionBody *handle = static_cast<CollisionBody *>(body);
-				CollisionWorldDestroyCollisionBody(world, &handle);
-			});
+		    [world] { return static_cast<void *>(CollisionWorldCreateCollisionBodyFromPosRotXYZ(world, 0, 1, 0, 0, 0, 0)); },
+		    [world](void *body) {
+			    CollisionBody *handle = static_cast<CollisionBody *>(body);
+			    CollisionWorldDestroyCollisionBody(world, &handle);
+		    });
 	}
 	EXPECT_EQ(DynamicsWorldGetNbRigidBodies(world), 1u);
 	RigidBody *box = scene.createBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0.0f, 2.0f, 0.0f));

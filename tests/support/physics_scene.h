@@ -6,6 +6,8 @@
 
 #include "kestrune.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
 
@@ -14,6 +16,14 @@ namespace physics_scene {
 // The step of a 60 Hz frame loop.
 constexpr float cTimeStep = 1.0f / 60.0f;
 constexpr float cGravityY = -9.81f;
+constexpr float cHalfPi = 1.57079633f;
+
+// Velocities after one step are g·dt, F/m·dt and the like, rounded a few times on the way.
+constexpr float cOneStepTolerance = 1e-5f;
+// Free fall agrees with the integrator's prediction to float rounding over a second or two.
+constexpr float cFreeFallTolerance = 1e-4f;
+// Contact solving leaves a resting body a little inside what it rests on (slop and margins): a centimetre at most.
+constexpr float cRestingHeightTolerance = 0.01f;
 
 inline Vector3 add(const Vector3 &a, const Vector3 &b)
 {
@@ -33,6 +43,29 @@ inline float length(const Vector3 &v)
 inline Vector3 positionOf(CollisionBody *body)
 {
 	return CollisionBodyGetTransform(body)->position;
+}
+
+// Every element within the tolerance of the expected one (0 compares +0 and -0 as equal).
+inline ::testing::AssertionResult matrixNear(const Matrix3x3 &actual, const Matrix3x3 &expected, float tolerance)
+{
+	for (int r = 0; r < 3; ++r)
+	{
+		const float a[3] = {actual.rows[r].x, actual.rows[r].y, actual.rows[r].z};
+		const float e[3] = {expected.rows[r].x, expected.rows[r].y, expected.rows[r].z};
+		for (int c = 0; c < 3; ++c)
+		{
+			if (!(std::fabs(a[c] - e[c]) <= tolerance))
+				return ::testing::AssertionFailure() << "element " << r << c << " is " << a[c] << ", expected " << e[c];
+		}
+	}
+	return ::testing::AssertionSuccess();
+}
+
+// The transform the PosRot functions make: the position, and the orientation the quaternion functions make of the
+// Euler angles.
+inline Transform posRotTransform(const Vector3 &position, const Vector3 &angles)
+{
+	return Transform(position, QuaternionFromEulerAnglesXYZ(angles.x, angles.y, angles.z));
 }
 
 inline Transform transformAt(const Vector3 &position)
@@ -84,8 +117,8 @@ public:
 	// A static box, 100 m wide, whose top face is the plane y = 0.
 	RigidBody *createFloor()
 	{
-		RigidBody *floor = createBox(Vector3(cFloorHalfWidth, cFloorHalfHeight, cFloorHalfWidth),
-									 Vector3(0.0f, -cFloorHalfHeight, 0.0f), 1.0f);
+		RigidBody *floor =
+		    createBox(Vector3(cFloorHalfWidth, cFloorHalfHeight, cFloorHalfWidth), Vector3(0.0f, -cFloorHalfHeight, 0.0f), 1.0f);
 		RigidBodySetType(floor, 0);
 		return floor;
 	}

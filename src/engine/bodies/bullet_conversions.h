@@ -24,7 +24,7 @@ inline Vector3 fromBullet(const btVector3 &v)
 inline btMatrix3x3 toBullet(const Matrix3x3 &m)
 {
 	return btMatrix3x3(m.rows[0].x, m.rows[0].y, m.rows[0].z, m.rows[1].x, m.rows[1].y, m.rows[1].z, m.rows[2].x, m.rows[2].y,
-					   m.rows[2].z);
+	                   m.rows[2].z);
 }
 
 inline Matrix3x3 fromBullet(const btMatrix3x3 &m)

@@ -3,6 +3,7 @@
 #include "engine/interface_types.h"
 
 #include "engine/bodies/body.h"
+#include "engine/bodies/body_type.h"
 #include "engine/math/aabb.h"
 #include "engine/math/transform.h"
 
@@ -50,10 +51,6 @@ public:
 	void setIsActive(bool active) override;
 	void setIsSleeping(bool sleeping) override;
 
-	CollisionWorld &getWorld() const
-	{
-		return mWorld;
-	}
 	BulletBody &getBulletBody() const
 	{
 		return *mBullet;
@@ -65,35 +62,41 @@ public:
 protected:
 	CollisionBody(CollisionWorld &world, const Transform &transform, uint32_t id, std::unique_ptr<BulletBody> bullet);
 
-	void storeTransform(const Transform &transform)
-	{
-		mTransform = transform;
-	}
 	void storeType(BodyType type)
 	{
 		mType = type;
 	}
-	// Links a new proxy shape at the head of the list, puts its Bullet shape into the body and its box into the tree.
+	// Stores the transform, brings what derives from it up to date, places the Bullet object and refits the
+	// proxy shapes' enlarged boxes with the displacement.
+	void moveTo(const Transform &transform, const Vector3 &displacement);
+	// What a derived body keeps in world space besides the transform (a rigid body's centre of mass and inertia).
+	virtual void updateDerivedState();
+	// Writes the transform record from a pose Bullet reached, keeping the sign of the quaternion continuous.
+	void storeTransformFromBullet();
+	// A new proxy shape at the head of the list, its Bullet shape in the compound and its box in the tree.
 	ProxyShape *attachProxyShape(CollisionShape *shape, const Transform &localToBody, float mass);
 	// The inverse: unlinks, takes out and destroys.
 	void detachProxyShape(ProxyShape *proxyShape);
-	// Brings every proxy shape's enlarged box up to date with the body's transform.
+	// Refits every proxy shape's enlarged box to the body's transform.
 	void updateBroadPhase(const Vector3 &displacement);
 	// Marks every proxy shape for a search of new overlapping pairs.
 	void askForBroadPhaseCheck();
-	// The transform of the Bullet object: the body transform composed with the frame the object uses in Bullet.
-	virtual void updateBulletTransform();
-	// Puts the Bullet object into, or takes it out of, the Bullet world.
-	virtual void addToBulletWorld();
+	void addToBulletWorld();
 	void removeFromBulletWorld();
+	bool isInBulletWorld() const;
+	// Bullet's activation state from the engine's flags: a sleeping or static body is left out of Bullet's step.
 	void syncActivationState();
-	// Rewrites every child transform of the compound shape for the frame the Bullet object uses.
-	void updateChildTransforms(const Transform &bulletFrameInverse);
+	// Places the Bullet object and its compound children for a new frame of the Bullet object within the body.
+	void applyBulletFrame();
+	// Drops the contacts Bullet cached for the body's pairs.
+	void resetContacts();
+	// Called after the collision-body change of type, so that Bullet's object follows it.
+	virtual void onTypeStored();
 
 private:
 	void addToBroadPhase();
 	void removeFromBroadPhase();
-	void destroyProxyShapes();
+	void placeInBullet();
 
 	CollisionWorld &mWorld;
 	Transform mTransform;

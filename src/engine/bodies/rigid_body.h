@@ -78,6 +78,10 @@ public:
 	{
 		return mMaterial;
 	}
+	const Material &getMaterial() const
+	{
+		return mMaterial;
+	}
 	void setMaterial(const Material &material);
 
 	float getLinearDamping() const
@@ -117,12 +121,10 @@ public:
 		return mExternalTorque;
 	}
 
-	// The world's step. Whether the step moves the body at all: active, awake and not static.
-	bool isSimulated() const;
-	// Whether nothing can change its velocities: contacts between two such bodies are skipped.
-	bool isImmovable() const;
-	// Gravity and the external force and torque into the velocities, then damping, handed to Bullet.
-	void integrateVelocities(float timeStep, const Vector3 &gravity);
+	// The world's step.
+	// Damps the velocities and hands them to Bullet's solver with the external force and torque, and gravity when
+	// the world's flag and the body's are both set; the solver integrates them into the velocities.
+	void prepareForSolver(float timeStep, const Vector3 &gravity, bool isWorldGravityEnabled);
 	// The state Bullet reached, read back; the transform record is written only if Bullet moved the body.
 	void readSimulatedState(float timeStep);
 	// Adds the step to the sleep time, or resets it when the body is too fast or not allowed to sleep.
@@ -130,15 +132,14 @@ public:
 	void resetForces();
 
 protected:
-	void updateBulletTransform() override;
-	void addToBulletWorld() override;
+	void updateDerivedState() override;
+	void onTypeStored() override;
 
 private:
 	void recomputeMassInformation();
-	// The mass, inertia and principal frame of the rigid-body model handed to Bullet.
+	// Bullet's mass, inertia, factors and principal frame from the engine's mass properties and type.
 	void updateBulletMassProperties();
 	void updateInertiaTensorInverseWorld();
-	void updateCenterOfMassWorld();
 	// The wake-up and the type test that every force and torque application starts with.
 	bool prepareForceApplication();
 

@@ -19,10 +19,9 @@ btQuaternion integrateOrientation(const btQuaternion &orientation, const btVecto
 
 } // namespace
 
-BulletDynamicsWorld::BulletDynamicsWorld(btDispatcher *dispatcher, btBroadphaseInterface *broadphase,
-										 btConstraintSolver *solver, btCollisionConfiguration *configuration,
-										 std::function<void()> onIslandsBuilt)
-	: btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), mOnIslandsBuilt(std::move(onIslandsBuilt))
+BulletDynamicsWorld::BulletDynamicsWorld(btDispatcher *dispatcher, btBroadphaseInterface *broadphase, btConstraintSolver *solver,
+                                         btCollisionConfiguration *configuration, std::function<void()> onIslandsBuilt)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), mOnIslandsBuilt(std::move(onIslandsBuilt))
 {
 	// The base made its own manager; ours takes its place, and the base destructor releases it the same way.
 	m_islandManager->~btSimulationIslandManager();

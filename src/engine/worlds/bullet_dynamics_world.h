@@ -13,13 +13,7 @@ class BulletDynamicsWorld : public btDiscreteDynamicsWorld
 {
 public:
 	BulletDynamicsWorld(btDispatcher *dispatcher, btBroadphaseInterface *broadphase, btConstraintSolver *solver,
-						btCollisionConfiguration *configuration, std::function<void()> onIslandsBuilt);
-
-	// The bodies Bullet moves in a step.
-	const btAlignedObjectArray<btRigidBody *> &getNonStaticRigidBodies() const
-	{
-		return m_nonStaticRigidBodies;
-	}
+	                    btCollisionConfiguration *configuration, std::function<void()> onIslandsBuilt);
 
 protected:
 	void calculateSimulationIslands() override;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/worlds/bullet_contact_solver.h"
 #include "engine/worlds/bullet_dispatcher.h"
 #include "engine/worlds/bullet_dynamics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
@@ -43,7 +46,7 @@ private:
 	btDefaultCollisionConfiguration mConfiguration;
 	BulletDispatcher mDispatcher;
 	btDbvtBroadphase mBroadphase;
-	std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
+	std::unique_ptr<BulletContactSolver> mSolver;
 	std::unique_ptr<btCollisionWorld> mWorld;
 	BulletDynamicsWorld *mDynamicsWorld = nullptr;
 };

@@ -39,10 +39,10 @@ public:
 protected:
 	explicit CollisionWorld(std::unique_ptr<BulletWorld> bullet);
 
-	// Free ids are handed out again, the most recently freed first; otherwise the next never used.
-	uint32_t computeNextAvailableBodyId();
-	// Takes ownership of a new body.
-	void addBody(std::unique_ptr<CollisionBody> body);
+	// The id of the next body: a freed one, the most recently freed first, or else the next never used.
+	uint32_t computeNextAvailableBodyId() const;
+	// Takes ownership of a new body made with that id, and takes the id.
+	CollisionBody *addBody(std::unique_ptr<CollisionBody> body);
 	// Destroys the body and gives its id back.
 	void destroyBody(CollisionBody *body);
 

@@ -24,13 +24,11 @@ public:
 	static constexpr float cDefaultFrictionCoefficient = 0.3f;
 	static constexpr float cDefaultBounciness = 0.5f;
 	static constexpr float cDefaultRollingResistance = 0.0f;
-	// Approach speeds below this, in m/s, give no bounce.
-	static constexpr float cRestitutionVelocityThreshold = 1.0f;
 	// The step assumed by the tree's stretch along the motion before the first update.
 	static constexpr float cInitialTimeStep = 1.0f / 60.0f;
 
 	explicit DynamicsWorld(const Vector3 &gravity);
-	// Destroys the joints, then the rigid bodies, then what the collision world holds.
+	// The rigid bodies go with the collision world's bodies.
 	~DynamicsWorld() override;
 
 	// One step of exactly this length: a NaN or +inf step does nothing.
@@ -121,17 +119,26 @@ public:
 	}
 
 private:
+	// The rigid bodies joined by contacts (and joints) in one step, and the static bodies they touch.
+	struct Island
+	{
+		std::vector<RigidBody *> bodies;
+		std::vector<RigidBody *> staticBodies;
+	};
+
 	// The phases of a step, in order.
 	void wakeBodiesOfNewPairs();
 	void stepBullet(float timeStep);
-	// Called by Bullet between collision detection and the solver, once the islands of the step are known.
+	// Called by Bullet between collision detection and the solver, once the islands of the step are known: the
+	// islands with an awake body are woken whole, and their bodies handed to the solver.
 	void onIslandsBuilt();
 	void readSimulatedStates();
 	void updateSleepingBodies();
 	void resetBodiesForceAndTorque();
 
-	struct Island;
-	std::vector<Island> collectIslands() const;
+	void collectIslands();
+	void wakeIslands();
+	void prepareForSolver();
 
 	uint32_t mNbVelocityIterations = cDefaultVelocityIterations;
 	uint32_t mNbPositionIterations = cDefaultPositionIterations;
@@ -143,7 +150,8 @@ private:
 	float mTimeBeforeSleep = cDefaultTimeBeforeSleep;
 	float mTimeStep = cInitialTimeStep;
 	std::vector<RigidBody *> mRigidBodies;
-	std::vector<std::vector<RigidBody *>> mIslands;
+	// The islands of the running step that have an awake body.
+	std::vector<Island> mIslands;
 };
 
 } // namespace kestrune

@@ -1,0 +1,60 @@
+#include "engine/worlds/collision_world.h"
+
+#include "engine/bodies/collision_body.h"
+#include "engine/worlds/bullet_world.h"
+
+#include <algorithm>
+
+namespace kestrune {
+
+CollisionWorld::CollisionWorld() : CollisionWorld(std::make_unique<BulletWorld>())
+{
+}
+
+CollisionWorld::CollisionWorld(std::unique_ptr<BulletWorld> bullet) : mBullet(std::move(bullet))
+{
+}
+
+CollisionWorld::~CollisionWorld()
+{
+	// Each body leaves Bullet and the tree as it goes, so both must still stand.
+	mBodies.clear();
+}
+
+CollisionBody *CollisionWorld::createCollisionBody(const Transform &transform)
+{
+	return addBody(std::make_unique<CollisionBody>(*this, transform, computeNextAvailableBodyId()));
+}
+
+void CollisionWorld::destroyCollisionBody(CollisionBody *body)
+{
+	destroyBody(body);
+}
+
+uint32_t CollisionWorld::computeNextAvailableBodyId() const
+{
+	return mFreeBodyIds.empty() ? mNextBodyId : mFreeBodyIds.back();
+}
+
+CollisionBody *CollisionWorld::addBody(std::unique_ptr<CollisionBody> body)
+{
+	mBodies.push_back(std::move(body));
+	// The id is taken only once nothing can fail, so that a failed creation leaves it free.
+	if (mFreeBodyIds.empty())
+		++mNextBodyId;
+	else
+		mFreeBodyIds.pop_back();
+	return mBodies.back().get();
+}
+
+void CollisionWorld::destroyBody(CollisionBody *body)
+{
+	const auto found = std::find_if(mBodies.begin(), mBodies.end(),
+	                                [body](const std::unique_ptr<CollisionBody> &owned) { return owned.get() == body; });
+	mFreeBodyIds.push_back(body->getId());
+	// The last body takes the freed slot; the order of the list means nothing.
+	std::swap(*found, mBodies.back());
+	mBodies.pop_back();
+}
+
+} // namespace kestrune

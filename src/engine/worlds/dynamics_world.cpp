@@ -1,0 +1,176 @@
+#include "engine/worlds/dynamics_world.h"
+
+#include "engine/bodies/bullet_body.h"
+#include "engine/bodies/proxy_shape.h"
+#include "engine/bodies/rigid_body.h"
+#include "engine/worlds/bullet_island_manager.h"
+#include "engine/worlds/bullet_world.h"
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+
+namespace kestrune {
+
+DynamicsWorld::DynamicsWorld(const Vector3 &gravity)
+    : CollisionWorld(std::make_unique<BulletWorld>([this] { onIslandsBuilt(); })), mGravity(gravity)
+{
+}
+
+DynamicsWorld::~DynamicsWorld() = default;
+
+void DynamicsWorld::update(float timeStep)
+{
+	// A NaN or infinite step would turn every moving body's state into NaN.
+	if (!(timeStep < std::numeric_limits<float>::infinity()))
+		return;
+	mTimeStep = timeStep;
+	mIslands.clear();
+	wakeBodiesOfNewPairs();
+	stepBullet(timeStep);
+	readSimulatedStates();
+	if (mIsSleepingEnabled)
+		updateSleepingBodies();
+	resetBodiesForceAndTorque();
+	mIslands.clear();
+}
+
+void DynamicsWorld::enableSleeping(bool enabled)
+{
+	mIsSleepingEnabled = enabled;
+	if (enabled)
+		return;
+	for (RigidBody *body : mRigidBodies)
+		body->setIsSleeping(false);
+}
+
+RigidBody *DynamicsWorld::createRigidBody(const Transform &transform)
+{
+	mRigidBodies.reserve(mRigidBodies.size() + 1);
+	auto *body = static_cast<RigidBody *>(addBody(std::make_unique<RigidBody>(*this, transform, computeNextAvailableBodyId())));
+	mRigidBodies.push_back(body);
+	return body;
+}
+
+void DynamicsWorld::destroyRigidBody(RigidBody *body)
+{
+	mRigidBodies.erase(std::find(mRigidBodies.begin(), mRigidBodies.end(), body));
+	destroyBody(body);
+}
+
+void DynamicsWorld::wakeBodiesOfNewPairs()
+{
+	getBroadPhase().computeNewPairs([](ProxyShape &proxyShape1, ProxyShape &proxyShape2) {
+		proxyShape1.getBody()->setIsSleeping(false);
+		proxyShape2.getBody()->setIsSleeping(false);
+	});
+}
+
+void DynamicsWorld::stepBullet(float timeStep)
+{
+	BulletDynamicsWorld &world = *getBulletWorld().getDynamicsWorld();
+	world.getSolverInfo().m_numIterations = static_cast<int>(std::min<uint32_t>(mNbVelocityIterations, INT_MAX));
+	// No sub-steps and no interpolation: one Bullet step of exactly this length.
+	world.stepSimulation(timeStep, 0);
+}
+
+void DynamicsWorld::onIslandsBuilt()
+{
+	collectIslands();
+	wakeIslands();
+	prepareForSolver();
+}
+
+void DynamicsWorld::collectIslands()
+{
+	BulletDynamicsWorld &world = *getBulletWorld().getDynamicsWorld();
+	// Bullet has tagged every moving body with its island (a root of its union); static bodies have none.
+	std::vector<int> islandOfTag(static_cast<size_t>(world.getSimulationIslandManager()->getUnionFind().getNumElements()), -1);
+	for (RigidBody *body : mRigidBodies)
+	{
+		if (!body->isActive() || body->getType() == BodyType::Static)
+			continue;
+		const int tag = body->getBulletBody().object->getIslandTag();
+		if (islandOfTag[tag] < 0)
+		{
+			islandOfTag[tag] = static_cast<int>(mIslands.size());
+			mIslands.emplace_back();
+		}
+		mIslands[islandOfTag[tag]].bodies.push_back(body);
+	}
+	// A static body joins the island of each moving body it touches, and sleeps and wakes with it.
+	btDispatcher &dispatcher = *world.getDispatcher();
+	for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+	{
+		const btPersistentManifold *manifold = dispatcher.getManifoldByIndexInternal(i);
+		const btCollisionObject *objects[2] = {manifold->getBody0(), manifold->getBody1()};
+		if (manifold->getNumContacts() == 0)
+			continue;
+		for (int side = 0; side < 2; ++side)
+		{
+			const btRigidBody *fixed = btRigidBody::upcast(objects[side]);
+			const btRigidBody *moving = btRigidBody::upcast(objects[1 - side]);
+			if (fixed == nullptr || moving == nullptr || !fixed->isStaticObject() || moving->getIslandTag() < 0)
+				continue;
+			auto *body = static_cast<RigidBody *>(static_cast<CollisionBody *>(fixed->getUserPointer()));
+			mIslands[islandOfTag[moving->getIslandTag()]].staticBodies.push_back(body);
+		}
+	}
+}
+
+void DynamicsWorld::wakeIslands()
+{
+	// An island with an awake body wakes whole; an island asleep whole takes no part in the step.
+	auto asleep = [](const Island &island) {
+		return std::all_of(island.bodies.begin(), island.bodies.end(), [](const RigidBody *body) { return body->isSleeping(); });
+	};
+	mIslands.erase(std::remove_if(mIslands.begin(), mIslands.end(), asleep), mIslands.end());
+	for (Island &island : mIslands)
+	{
+		for (RigidBody *body : island.bodies)
+			if (body->isSleeping())
+				body->setIsSleeping(false);
+		for (RigidBody *body : island.staticBodies)
+			body->setIsSleeping(false);
+	}
+}
+
+void DynamicsWorld::prepareForSolver()
+{
+	for (Island &island : mIslands)
+		for (RigidBody *body : island.bodies)
+			body->prepareForSolver(mTimeStep, mGravity, mIsGravityEnabled);
+}
+
+void DynamicsWorld::readSimulatedStates()
+{
+	for (Island &island : mIslands)
+		for (RigidBody *body : island.bodies)
+			body->readSimulatedState(mTimeStep);
+}
+
+void DynamicsWorld::updateSleepingBodies()
+{
+	for (Island &island : mIslands)
+	{
+		float minimumSleepTime = std::numeric_limits<float>::max();
+		for (RigidBody *body : island.bodies)
+			minimumSleepTime =
+			    std::min(minimumSleepTime, body->updateSleepTime(mTimeStep, mSleepLinearVelocity, mSleepAngularVelocity));
+		// Every body must be slow enough; with a time before sleep of 0 or less, that is enough.
+		if (!(minimumSleepTime > 0.0f && minimumSleepTime >= mTimeBeforeSleep))
+			continue;
+		for (RigidBody *body : island.bodies)
+			body->setIsSleeping(true);
+		for (RigidBody *body : island.staticBodies)
+			body->setIsSleeping(true);
+	}
+}
+
+void DynamicsWorld::resetBodiesForceAndTorque()
+{
+	for (RigidBody *body : mRigidBodies)
+		body->resetForces();
+}
+
+} // namespace kestrune
