@@ -10,23 +10,25 @@ using kestrune::posRotTransform;
 
 namespace {
 
-// Every transform setter of a body, whatever form the transform came in; virtual, so a rigid body's own runs.
-void setTransform(CollisionBody *body, const Transform &transform)
+// Every transform setter of a body, whatever form the transform came in; virtual, so a rigid body's own runs. The
+// caller's records are read only once the body has passed its test.
+template <typename MakeTransform> void setTransform(CollisionBody *body, MakeTransform makeTransform)
 {
 	if (body == nullptr)
 		return;
-	catchAtBoundary([&] { body->setTransform(transform); });
+	catchAtBoundary([&] { body->setTransform(makeTransform()); });
 }
 
 // The attachments with mass 1, whatever form the local-to-body transform came in; on a rigid body too they leave its
 // mass properties as they were.
-ProxyShape *addCollisionShape(CollisionBody *body, CollisionShape *shape, const Transform &transform)
+template <typename MakeTransform>
+ProxyShape *addCollisionShape(CollisionBody *body, CollisionShape *shape, MakeTransform makeTransform)
 {
 	if (body == nullptr)
 		return nullptr;
 	if (shape == nullptr)
 		return nullptr;
-	return createOrNull([&] { return body->addCollisionShape(shape, transform); });
+	return createOrNull([&] { return body->addCollisionShape(shape, makeTransform()); });
 }
 
 } // namespace
@@ -34,12 +36,12 @@ ProxyShape *addCollisionShape(CollisionBody *body, CollisionShape *shape, const 
 KESTRUNE_API void CollisionBodySetPosRotXYZ(CollisionBody *body, float x, float y, float z, float angleX, float angleY,
                                             float angleZ)
 {
-	setTransform(body, posRotTransform(x, y, z, angleX, angleY, angleZ));
+	setTransform(body, [=] { return posRotTransform(x, y, z, angleX, angleY, angleZ); });
 }
 
 KESTRUNE_API void CollisionBodySetPosRot(CollisionBody *body, const Vector3 *position, const Vector3 *eulerAngles)
 {
-	setTransform(body, posRotTransform(*position, *eulerAngles));
+	setTransform(body, [=] { return posRotTransform(*position, *eulerAngles); });
 }
 
 KESTRUNE_API const Transform *CollisionBodyGetTransform(CollisionBody *body)
@@ -49,7 +51,7 @@ KESTRUNE_API const Transform *CollisionBodyGetTransform(CollisionBody *body)
 
 KESTRUNE_API void CollisionBodySetTransform(CollisionBody *body, const Transform *transform)
 {
-	setTransform(body, *transform);
+	setTransform(body, [=] { return *transform; });
 }
 
 KESTRUNE_API int32_t CollisionBodyGetType(CollisionBody *body)
@@ -74,23 +76,23 @@ KESTRUNE_API void CollisionBodySetIsActive(CollisionBody *body, bool active)
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRotXYZ(CollisionBody *body, CollisionShape *shape, float x, float y,
                                                                  float z, float angleX, float angleY, float angleZ)
 {
-	return addCollisionShape(body, shape, posRotTransform(x, y, z, angleX, angleY, angleZ));
+	return addCollisionShape(body, shape, [=] { return posRotTransform(x, y, z, angleX, angleY, angleZ); });
 }
 
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapePosRot(CollisionBody *body, CollisionShape *shape, const Vector3 *position,
                                                               const Vector3 *eulerAngles)
 {
-	return addCollisionShape(body, shape, posRotTransform(*position, *eulerAngles));
+	return addCollisionShape(body, shape, [=] { return posRotTransform(*position, *eulerAngles); });
 }
 
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShape(CollisionBody *body, CollisionShape *shape, const Transform *transform)
 {
-	return addCollisionShape(body, shape, *transform);
+	return addCollisionShape(body, shape, [=] { return *transform; });
 }
 
 KESTRUNE_API ProxyShape *CollisionBodyAddCollisionShapeAtCenter(CollisionBody *body, CollisionShape *shape)
 {
-	return addCollisionShape(body, shape, Transform::identity());
+	return addCollisionShape(body, shape, Transform::identity);
 }
 
 KESTRUNE_API void CollisionBodyRemoveCollisionShape(CollisionBody *body, ProxyShape *proxyShape)

@@ -10,14 +10,16 @@ using kestrune::posRotTransform;
 
 namespace {
 
-// The attachments with a mass, whatever form the local-to-body transform came in.
-ProxyShape *addCollisionShape(RigidBody *body, CollisionShape *shape, const Transform &transform, float mass)
+// The attachments with a mass, whatever form the local-to-body transform came in; the caller's records are read only
+// once the body and the shape have passed their tests.
+template <typename MakeTransform>
+ProxyShape *addCollisionShape(RigidBody *body, CollisionShape *shape, MakeTransform makeTransform, float mass)
 {
 	if (body == nullptr)
 		return nullptr;
 	if (shape == nullptr)
 		return nullptr;
-	return createOrNull([&] { return body->addCollisionShape(shape, transform, mass); });
+	return createOrNull([&] { return body->addCollisionShape(shape, makeTransform(), mass); });
 }
 
 // The three floats of the XYZ getters, x through the first pointer, y through the second, z through the third.
@@ -61,24 +63,24 @@ KESTRUNE_API void RigidBodySetTransformPosRot(RigidBody *body, const Vector3 *po
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapePosRotXYZ(RigidBody *body, CollisionShape *shape, float x, float y, float z,
                                                              float angleX, float angleY, float angleZ, float mass)
 {
-	return addCollisionShape(body, shape, posRotTransform(x, y, z, angleX, angleY, angleZ), mass);
+	return addCollisionShape(body, shape, [=] { return posRotTransform(x, y, z, angleX, angleY, angleZ); }, mass);
 }
 
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapePosRot(RigidBody *body, CollisionShape *shape, const Vector3 *position,
                                                           const Vector3 *eulerAngles, float mass)
 {
-	return addCollisionShape(body, shape, posRotTransform(*position, *eulerAngles), mass);
+	return addCollisionShape(body, shape, [=] { return posRotTransform(*position, *eulerAngles); }, mass);
 }
 
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShape(RigidBody *body, CollisionShape *shape, const Transform *transform,
                                                     float mass)
 {
-	return addCollisionShape(body, shape, *transform, mass);
+	return addCollisionShape(body, shape, [=] { return *transform; }, mass);
 }
 
 KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapeAtCenter(RigidBody *body, CollisionShape *shape, float mass)
 {
-	return addCollisionShape(body, shape, Transform::identity(), mass);
+	return addCollisionShape(body, shape, Transform::identity, mass);
 }
 
 KESTRUNE_API void RigidBodyRemoveCollisionShape(RigidBody *body, ProxyShape *proxyShape)

@@ -35,19 +35,20 @@ template <typename World, typename Kind> void destroyBody(World *world, Kind **b
 	*body = nullptr;
 }
 
-// The body creators of each kind, whatever form their transform came in: a null world gives null.
-CollisionBody *createCollisionBody(CollisionWorld *world, const Transform &transform)
+// The body creators of each kind, whatever form their transform came in: a null world gives null, and the caller's
+// records are read only after that test.
+template <typename MakeTransform> CollisionBody *createCollisionBody(CollisionWorld *world, MakeTransform makeTransform)
 {
 	if (world == nullptr)
 		return nullptr;
-	return createOrNull([&] { return world->createCollisionBody(transform); });
+	return createOrNull([&] { return world->createCollisionBody(makeTransform()); });
 }
 
-RigidBody *createRigidBody(DynamicsWorld *world, const Transform &transform)
+template <typename MakeTransform> RigidBody *createRigidBody(DynamicsWorld *world, MakeTransform makeTransform)
 {
 	if (world == nullptr)
 		return nullptr;
-	return createOrNull([&] { return world->createRigidBody(transform); });
+	return createOrNull([&] { return world->createRigidBody(makeTransform()); });
 }
 
 } // namespace
@@ -188,18 +189,18 @@ KESTRUNE_API uint32_t DynamicsWorldGetNbJoints(DynamicsWorld *world)
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRotXYZ(CollisionWorld *world, float x, float y, float z,
                                                                            float angleX, float angleY, float angleZ)
 {
-	return createCollisionBody(world, posRotTransform(x, y, z, angleX, angleY, angleZ));
+	return createCollisionBody(world, [=] { return posRotTransform(x, y, z, angleX, angleY, angleZ); });
 }
 
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRot(CollisionWorld *world, const Vector3 *position,
                                                                         const Vector3 *eulerAngles)
 {
-	return createCollisionBody(world, posRotTransform(*position, *eulerAngles));
+	return createCollisionBody(world, [=] { return posRotTransform(*position, *eulerAngles); });
 }
 
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBody(CollisionWorld *world, const Transform *transform)
 {
-	return createCollisionBody(world, *transform);
+	return createCollisionBody(world, [=] { return *transform; });
 }
 
 KESTRUNE_API void CollisionWorldDestroyCollisionBody(CollisionWorld *world, CollisionBody **body)
@@ -210,18 +211,18 @@ KESTRUNE_API void CollisionWorldDestroyCollisionBody(CollisionWorld *world, Coll
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRotXYZ(DynamicsWorld *world, float x, float y, float z, float angleX,
                                                               float angleY, float angleZ)
 {
-	return createRigidBody(world, posRotTransform(x, y, z, angleX, angleY, angleZ));
+	return createRigidBody(world, [=] { return posRotTransform(x, y, z, angleX, angleY, angleZ); });
 }
 
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRot(DynamicsWorld *world, const Vector3 *position,
                                                            const Vector3 *eulerAngles)
 {
-	return createRigidBody(world, posRotTransform(*position, *eulerAngles));
+	return createRigidBody(world, [=] { return posRotTransform(*position, *eulerAngles); });
 }
 
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyBody(DynamicsWorld *world, const Transform *transform)
 {
-	return createRigidBody(world, *transform);
+	return createRigidBody(world, [=] { return *transform; });
 }
 
 KESTRUNE_API void DynamicsWorldDestroyRigidBody(DynamicsWorld *world, RigidBody **body)

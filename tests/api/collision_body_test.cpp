@@ -393,3 +393,27 @@ TEST(AttachmentFailure, AFailedAllocationGivesNullAndLeavesTheBodyAsItWas)
 }
 
 } // namespace
+
+// A null handle is tested before any record is read, so the record pointers may be anything then, null included.
+TEST(NullHandles, AreTestedBeforeTheRecordsAreRead)
+{
+	Scene scene;
+	RigidBody *body = DynamicsWorldCreateRigidBodyPosRotXYZ(scene.world(), 0, 0, 0, 0, 0, 0);
+	const Vector3 *noVector = nullptr;
+	const Transform *noTransform = nullptr;
+	EXPECT_EQ(CollisionWorldCreateCollisionBodyFromPosRot(nullptr, noVector, noVector), nullptr);
+	EXPECT_EQ(CollisionWorldCreateCollisionBody(nullptr, noTransform), nullptr);
+	EXPECT_EQ(DynamicsWorldCreateRigidBodyPosRot(nullptr, noVector, noVector), nullptr);
+#if !defined(_WIN32)
+	EXPECT_EQ(DynamicsWorldCreateRigidBodyBody(nullptr, noTransform), nullptr);
+#endif
+	CollisionBodySetPosRot(nullptr, noVector, noVector);
+	CollisionBodySetTransform(nullptr, noTransform);
+	RigidBodySetTransformPosRot(nullptr, noVector, noVector);
+	RigidBodySetTransform(nullptr, noTransform);
+	EXPECT_EQ(CollisionBodyAddCollisionShapePosRot(body, nullptr, noVector, noVector), nullptr);
+	EXPECT_EQ(CollisionBodyAddCollisionShape(body, nullptr, noTransform), nullptr);
+	EXPECT_EQ(RigidBodyAddCollisionShapePosRot(body, nullptr, noVector, noVector, 1.0f), nullptr);
+	EXPECT_EQ(RigidBodyAddCollisionShape(body, nullptr, noTransform, 1.0f), nullptr);
+	EXPECT_EQ(DynamicsWorldGetNbRigidBodies(scene.world()), 1u);
+}
