@@ -25,9 +25,12 @@ enum
 /* Half the size of each box and the radius of each sphere, in metres. */
 static const float cBodyHalfSize = 0.4f;
 
+/* The spheres' rolling resistance, no unit: it slows a rolling sphere by about 0.9 m/s^2. */
+static const float cSphereRollingResistance = 0.05f;
+
 /* Rows of the table are printed at these times, in seconds; the last is long enough for the piles to settle and
  * fall asleep. */
-static const float cReportTimes[] = {0.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
+static const float cReportTimes[] = {0.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 12.0f};
 #define REPORT_COUNT ((int)(sizeof cReportTimes / sizeof cReportTimes[0]))
 
 static void printHeader(const int *tracked)
@@ -66,6 +69,14 @@ static void printRow(float time, RigidBody *const *bodies, const int *tracked)
 	/* A value result: the record comes back by value, in C as in C++. */
 	velocity = RigidBodyGetLinearVelocity(bodies[tracked[0]]);
 	printf("  %8.3f  %3d/%d\n", velocity.y, countSleeping(bodies), BODY_COUNT);
+}
+
+/* Reads the body's material, changes its rolling resistance and sets it back. */
+static void setRollingResistance(RigidBody *body, float rollingResistance)
+{
+	Material material = *RigidBodyGetMaterial(body);
+	material.rollingResistance = rollingResistance;
+	RigidBodySetMaterial(body, &material);
 }
 
 /* A body of one shape, at rest at the position, slightly turned so that the piles do not stand too neatly. */
@@ -118,6 +129,9 @@ int main(void)
 		CollisionShape *shape = i % 2 == 0 ? KESTRUNE_COLLISION_SHAPE(boxShape) : KESTRUNE_COLLISION_SHAPE(sphereShape);
 		bodies[i] =
 		    dropBody(world, shape, 1.0f * (float)column + 0.3f * (float)layer, 1.0f + 1.5f * (float)layer, 1.0f * (float)row, i);
+		/* Without rolling resistance a sphere that rolls off a pile rolls on for ever and never sleeps. */
+		if (i % 2 != 0)
+			setRollingResistance(bodies[i], cSphereRollingResistance);
 	}
 
 	printHeader(tracked);

@@ -174,20 +174,12 @@ void RigidBody::setCenterOfMassLocal(const Vector3 &centerOfMass)
 
 void RigidBody::setLinearVelocity(const Vector3 &velocity)
 {
-	if (getType() == BodyType::Static)
-		return;
-	mLinearVelocity = velocity;
-	if (velocity.lengthSquare() > 0.0f)
-		setIsSleeping(false);
+	setVelocity(mLinearVelocity, velocity);
 }
 
 void RigidBody::setAngularVelocity(const Vector3 &velocity)
 {
-	if (getType() == BodyType::Static)
-		return;
-	mAngularVelocity = velocity;
-	if (velocity.lengthSquare() > 0.0f)
-		setIsSleeping(false);
+	setVelocity(mAngularVelocity, velocity);
 }
 
 void RigidBody::setMaterial(const Material &material)
@@ -219,18 +211,19 @@ void RigidBody::applyForce(const Vector3 &force, const Vector3 &point)
 
 void RigidBody::prepareForSolver(float timeStep, const Vector3 &gravity, bool isWorldGravityEnabled)
 {
-	// (1 - d)^dt, as the engine damps, with no clamp of d to [0, 1]; Bullet's own damping stays 0.
-	mLinearVelocity *= std::pow(1.0f - mLinearDamping, timeStep);
-	mAngularVelocity *= std::pow(1.0f - mAngularDamping, timeStep);
-	btRigidBody *body = getBulletBody().getRigidBody();
-	body->setLinearVelocity(toBullet(mLinearVelocity));
-	body->setAngularVelocity(toBullet(mAngularVelocity));
-	// The solver adds dt/m·F and dt·I⁻¹·τ; a bounce is then measured by the speed before this step's forces.
+	// Damping as (1 - d)^dt with no clamp of d to [0, 1]; Bullet's own damping, which clamps, stays 0.
+	const float linearDamping = std::pow(1.0f - mLinearDamping, timeStep);
+	const float angularDamping = std::pow(1.0f - mAngularDamping, timeStep);
 	Vector3 force = mExternalForce;
 	if (mIsGravityEnabled && isWorldGravityEnabled)
 		force += mMass * gravity;
-	body->applyCentralForce(toBullet(force));
-	body->applyTorque(toBullet(mExternalTorque));
+	// The solver adds dt/m·F and dt·I⁻¹·τ to the velocities it is given; damping both parts gives the damped sum of
+	// velocity and impulse, while a bounce is still measured by the speed before this step's forces.
+	btRigidBody *body = getBulletBody().getRigidBody();
+	body->setLinearVelocity(toBullet(mLinearVelocity * linearDamping));
+	body->setAngularVelocity(toBullet(mAngularVelocity * angularDamping));
+	body->applyCentralForce(toBullet(force * linearDamping));
+	body->applyTorque(toBullet(mExternalTorque * angularDamping));
 }
 
 void RigidBody::readSimulatedState(float timeStep)
@@ -342,6 +335,15 @@ void RigidBody::updateInertiaTensorInverseWorld()
 {
 	const Matrix3x3 rotation = getTransform().orientation.getMatrix();
 	mInverseInertiaTensorWorld = (rotation * mInverseInertiaTensorLocal) * rotation.getTranspose();
+}
+
+void RigidBody::setVelocity(Vector3 &member, const Vector3 &velocity)
+{
+	if (getType() == BodyType::Static)
+		return;
+	member = velocity;
+	if (velocity.lengthSquare() > 0.0f)
+		setIsSleeping(false);
 }
 
 bool RigidBody::prepareForceApplication()

@@ -140,6 +140,8 @@ private:
 	// Bullet's mass, inertia, factors and principal frame from the engine's mass properties and type.
 	void updateBulletMassProperties();
 	void updateInertiaTensorInverseWorld();
+	// What both velocity setters do with the linear or the angular velocity member.
+	void setVelocity(Vector3 &member, const Vector3 &velocity);
 	// The wake-up and the type test that every force and torque application starts with.
 	bool prepareForceApplication();
 

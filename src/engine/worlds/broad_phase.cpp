@@ -4,20 +4,6 @@
 
 namespace kestrune {
 
-namespace {
-
-int32_t firstNode(uint64_t key)
-{
-	return static_cast<int32_t>(key >> 32);
-}
-
-int32_t secondNode(uint64_t key)
-{
-	return static_cast<int32_t>(key & 0xFFFFFFFFu);
-}
-
-} // namespace
-
 void BroadPhase::addProxyShape(ProxyShape &proxyShape)
 {
 	const int32_t nodeId = mTree.addObject(proxyShape.computeWorldAABB(), &proxyShape);
@@ -38,8 +24,13 @@ void BroadPhase::removeProxyShape(ProxyShape &proxyShape)
 {
 	const int32_t nodeId = proxyShape.getBroadPhaseId();
 	// The tree hands the id out again: nothing of this node may stay behind.
-	for (auto it = mPairs.begin(); it != mPairs.end();)
-		it = firstNode(*it) == nodeId || secondNode(*it) == nodeId ? mPairs.erase(it) : std::next(it);
+	const auto partners = mPartners.find(nodeId);
+	if (partners != mPartners.end())
+	{
+		for (const int32_t partner : partners->second)
+			mPartners.at(partner).erase(nodeId);
+		mPartners.erase(partners);
+	}
 	mMarkedNodes.erase(nodeId);
 	mTree.removeObject(nodeId);
 	proxyShape.setBroadPhaseId(-1);
@@ -59,11 +50,22 @@ void BroadPhase::askForPairCheck(const ProxyShape &proxyShape)
 
 void BroadPhase::computeNewPairs(const std::function<void(ProxyShape &, ProxyShape &)> &onNewPair)
 {
-	// A pair whose boxes have parted is forgotten, so that meeting again counts as new.
-	for (auto it = mPairs.begin(); it != mPairs.end();)
+	// A pair whose boxes have parted is forgotten, so that meeting again counts as new. Each pair is tested from its
+	// lower node, which also drops it from the higher one's set (never the set being walked).
+	for (auto &[nodeId, partners] : mPartners)
 	{
-		const bool overlap = mTree.getFatAABB(firstNode(*it)).testCollision(mTree.getFatAABB(secondNode(*it)));
-		it = overlap ? std::next(it) : mPairs.erase(it);
+		const AABB &box = mTree.getFatAABB(nodeId);
+		for (auto it = partners.begin(); it != partners.end();)
+		{
+			const int32_t partner = *it;
+			if (partner < nodeId || box.testCollision(mTree.getFatAABB(partner)))
+			{
+				++it;
+				continue;
+			}
+			mPartners.at(partner).erase(nodeId);
+			it = partners.erase(it);
+		}
 	}
 	for (const int32_t nodeId : mMarkedNodes)
 		reportPairsAround(nodeId, onNewPair);
@@ -75,11 +77,21 @@ const AABB &BroadPhase::getFatAABB(const ProxyShape &proxyShape) const
 	return mTree.getFatAABB(proxyShape.getBroadPhaseId());
 }
 
-uint64_t BroadPhase::pairKey(int32_t nodeA, int32_t nodeB)
+bool BroadPhase::addPair(int32_t nodeA, int32_t nodeB)
 {
-	const auto low = static_cast<uint32_t>(nodeA < nodeB ? nodeA : nodeB);
-	const auto high = static_cast<uint32_t>(nodeA < nodeB ? nodeB : nodeA);
-	return (static_cast<uint64_t>(low) << 32) | high;
+	if (!mPartners[nodeA].insert(nodeB).second)
+		return false;
+	// All or nothing, so that the two sets never disagree.
+	try
+	{
+		mPartners[nodeB].insert(nodeA);
+	}
+	catch (...)
+	{
+		mPartners[nodeA].erase(nodeB);
+		throw;
+	}
+	return true;
 }
 
 void BroadPhase::reportPairsAround(int32_t nodeId, const std::function<void(ProxyShape &, ProxyShape &)> &onNewPair)
@@ -90,7 +102,7 @@ void BroadPhase::reportPairsAround(int32_t nodeId, const std::function<void(Prox
 		// Shapes of one body never pair, and the filter bits decide as a pair is made.
 		if (other.getBody() == proxyShape.getBody() || !proxyShape.canCollideWith(other))
 			return;
-		if (mPairs.insert(pairKey(nodeId, otherId)).second)
+		if (addPair(nodeId, otherId))
 			onNewPair(proxyShape, other);
 	});
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kestrune {
@@ -34,12 +35,14 @@ public:
 	}
 
 private:
-	static uint64_t pairKey(int32_t nodeA, int32_t nodeB);
+	// Records the pair; false when it was known already.
+	bool addPair(int32_t nodeA, int32_t nodeB);
 	void reportPairsAround(int32_t nodeId, const std::function<void(ProxyShape &, ProxyShape &)> &onNewPair);
 
 	DynamicAABBTree mTree;
 	std::unordered_set<int32_t> mMarkedNodes;
-	std::unordered_set<uint64_t> mPairs;
+	// Each known pair under both of its nodes, so that a node's pairs are found without looking at the others.
+	std::unordered_map<int32_t, std::unordered_set<int32_t>> mPartners;
 };
 
 } // namespace kestrune

@@ -9,7 +9,7 @@ namespace kestrune {
 
 namespace {
 
-// q + ½·dt·(ω, 0)·q, normalised: the engine's orientation step.
+// q + ½·dt·(ω, 0)·q, normalised: a first-order orientation step.
 btQuaternion integrateOrientation(const btQuaternion &orientation, const btVector3 &angularVelocity, btScalar timeStep)
 {
 	const btQuaternion spin(angularVelocity.x(), angularVelocity.y(), angularVelocity.z(), 0.0f);

@@ -17,7 +17,9 @@ CollisionWorld::CollisionWorld(std::unique_ptr<BulletWorld> bullet) : mBullet(st
 
 CollisionWorld::~CollisionWorld()
 {
-	// Each body leaves Bullet and the tree as it goes, so both must still stand.
+	// Each body leaves Bullet and the tree as it goes, so both must still stand; Bullet's pairs go first, all at
+	// once, so that no body has to search them for its own.
+	mBullet->removeAllPairs();
 	mBodies.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace engine_scene;
 
@@ -31,6 +32,24 @@ struct WeightlessScene : Scene
 		world.setIsGravityEnabled(false);
 	}
 };
+
+// A ball of radius 0.4 m and 1 kg, set rolling at 1 m/s along x on the floor, the floor's rolling resistance and
+// the ball's as given.
+constexpr float cBallRadius = 0.4f;
+RigidBody *rollBall(Scene &scene, float ballRollingResistance, float floorRollingResistance)
+{
+	scene.createFloor()->getMaterial().rollingResistance = floorRollingResistance;
+	RigidBody *ball = scene.createSphere(Vector3(0.0f, cBallRadius, 0.0f), cBallRadius, 1.0f);
+	ball->getMaterial().rollingResistance = ballRollingResistance;
+	ball->setLinearVelocity(Vector3(1.0f, 0.0f, 0.0f));
+	return ball;
+}
+
+// Once friction has stopped the slip, a ball set sliding at v rolls at 5/7·v (I = 0.4·m·r², ω·r = v).
+constexpr float cRollingSpeed = 5.0f / 7.0f;
+// Friction stops the slip of the rolling ball within 0.1 s; the contact's push-out and the solver's iterations
+// leave the rolling speed within a few mm/s.
+constexpr float cRollingSpeedTolerance = 0.005f;
 
 } // namespace
 
@@ -175,6 +194,131 @@ TEST(RigidBodyMotionTest, DampingScalesTheVelocityByOneMinusTheDampingToThePower
 		scene.simulate(1.0f);
 		EXPECT_NEAR(body->getLinearVelocity().x, c.factorPerSecond, 1e-4f);
 		EXPECT_NEAR(body->getAngularVelocity().y, c.factorPerSecond, 1e-4f);
+	}
+}
+
+TEST(RigidBodyMotionTest, DampingActsOnTheVelocityTheStepsForcesReached)
+{
+	WeightlessScene scene;
+	RigidBody *body = scene.createSphere(Vector3(), 0.5f, 2.0f);
+	body->setLinearDamping(0.5f);
+	body->setLinearVelocity(Vector3(1.0f, 0.0f, 0.0f));
+	body->applyForceToCenterOfMass(Vector3(120.0f, 0.0f, 0.0f));
+	scene.world.update(cTimeStep);
+	// (v + dt/m·F)·(1 - d)^dt = (1 + 1)·0.5^(1/60).
+	EXPECT_NEAR(body->getLinearVelocity().x, 2.0f * 0.988514f, cVelocityTolerance);
+}
+
+TEST(RigidBodyMotionTest, ASphereSpinningOnTheFloorIsSlowedByATorqueOfFrictionTimesWeight)
+{
+	Scene scene;
+	scene.createFloor();
+	RigidBody *ball = scene.createSphere(Vector3(0.0f, 0.5f, 0.0f), 0.5f, 1.0f);
+	ball->setAngularVelocity(Vector3(0.0f, 10.0f, 0.0f));
+	// μ·m·g / (0.4·m·r²) with μ = 0.3: 29.43 rad/s².
+	const float deceleration = 0.3f * 9.81f / (0.4f * 0.25f);
+	scene.simulate(0.2f);
+	EXPECT_NEAR(ball->getAngularVelocity().y, 10.0f - deceleration * 0.2f, 0.3f);
+	scene.simulate(0.5f);
+	EXPECT_NEAR(ball->getAngularVelocity().y, 0.0f, 0.01f);
+}
+
+TEST(RigidBodyMotionTest, ABodyThatCannotTurnRestsOnTheFloor)
+{
+	Scene scene;
+	scene.createFloor()->getMaterial().rollingResistance = 0.5f;
+	RigidBody *body = scene.world.createRigidBody(at(Vector3(0.0f, 1.0f, 0.0f)));
+	// Attached as to a collision body: the mass properties, with no inertia, are not recomputed.
+	static_cast<CollisionBody *>(body)->addCollisionShape(scene.makeShape<SphereShape>(0.5f), Transform::identity());
+	body->getMaterial().rollingResistance = 0.5f;
+	body->setAngularVelocity(Vector3(0.0f, 3.0f, 0.0f));
+	scene.simulate(1.0f);
+	EXPECT_NEAR(body->getTransform().position.y, 0.5f, 0.002f);
+	EXPECT_TRUE(body->getAngularVelocity() == Vector3(0.0f, 3.0f, 0.0f));
+}
+
+TEST(RigidBodyMotionTest, WithoutRollingResistanceABallKeepsRolling)
+{
+	Scene scene;
+	RigidBody *ball = rollBall(scene, 0.0f, 0.0f);
+	scene.simulate(1.0f);
+	const float speedAfterASecond = ball->getLinearVelocity().x;
+	scene.simulate(3.0f);
+	EXPECT_NEAR(speedAfterASecond, cRollingSpeed, cRollingSpeedTolerance);
+	// No energy lost once it rolls: friction does no work on a ball that does not slip.
+	EXPECT_NEAR(ball->getLinearVelocity().x, speedAfterASecond, cRollingSpeedTolerance);
+	EXPECT_NEAR(-ball->getAngularVelocity().z * cBallRadius, ball->getLinearVelocity().x, cRollingSpeedTolerance);
+	EXPECT_FALSE(ball->isSleeping());
+}
+
+TEST(RigidBodyMotionTest, RollingResistanceSlowsARollingBallByTheMeanResistanceTimesItsWeight)
+{
+	struct Case
+	{
+		float ball;
+		float floor;
+	};
+	// Both with a mean of 0.02, too little to stop the ball from rolling (that takes the mean above μ·r = 0.12).
+	const Case cases[] = {{0.02f, 0.02f}, {0.04f, 0.0f}};
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << c.ball << " on " << c.floor);
+		Scene scene;
+		RigidBody *ball = rollBall(scene, c.ball, c.floor);
+		// A torque of R·m·g against rolling, whose inertia is I + m·r² = 1.4·m·r²: a = R·g / (1.4·r).
+		const float deceleration = 0.5f * (c.ball + c.floor) * -cGravityY / (1.4f * cBallRadius);
+		scene.simulate(0.5f);
+		const float before = ball->getLinearVelocity().x;
+		scene.simulate(1.0f);
+		// Within 10 %: the solver's iterations and the contact's push-out.
+		EXPECT_NEAR(before - ball->getLinearVelocity().x, deceleration, 0.1f * deceleration);
+	}
+}
+
+TEST(RigidBodyMotionTest, RollingResistanceBringsARollingBallToRestAndToSleep)
+{
+	struct Case
+	{
+		float ball;
+		float floor;
+	};
+	// A mean of 0.02 rolls the ball to a stop in about 2 s; a mean above μ·r = 0.12 keeps it from rolling at all.
+	const Case cases[] = {{0.02f, 0.02f}, {0.2f, 0.0f}, {0.2f, 0.2f}};
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << c.ball << " on " << c.floor);
+		Scene scene;
+		RigidBody *ball = rollBall(scene, c.ball, c.floor);
+		// Stopped, then a second at rest before it sleeps.
+		scene.simulate(3.5f);
+		ASSERT_TRUE(ball->isSleeping());
+		const Transform rest = ball->getTransform();
+		scene.simulate(2.0f);
+		EXPECT_TRUE(ball->isSleeping());
+		EXPECT_TRUE(ball->getTransform().position == rest.position);
+		EXPECT_GT(rest.position.x, 0.1f);
+	}
+}
+
+TEST(RigidBodyMotionTest, APyramidOfBallsWithRollingResistanceStandsAndSleeps)
+{
+	for (const float rollingResistance : {0.02f, 0.2f})
+	{
+		SCOPED_TRACE(rollingResistance);
+		Scene scene;
+		scene.createFloor();
+		const Vector3 places[] = {{0.0f, 0.4f, 0.0f}, {0.8f, 0.4f, 0.0f}, {0.4f, 1.2f, 0.0f}};
+		std::vector<RigidBody *> balls;
+		for (const Vector3 &place : places)
+		{
+			balls.push_back(scene.createSphere(place, cBallRadius, 1.0f));
+			balls.back()->getMaterial().rollingResistance = rollingResistance;
+		}
+		scene.simulate(3.0f);
+		for (const RigidBody *ball : balls)
+			EXPECT_TRUE(ball->isSleeping());
+		// Still a pyramid: the top ball rests on the two below (1.09 m up while they touch), not on the floor.
+		EXPECT_GT(balls[2]->getTransform().position.y, 1.0f);
 	}
 }
 

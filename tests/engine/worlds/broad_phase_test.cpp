@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace engine_scene;
 
@@ -64,6 +65,16 @@ struct CollisionScene
 	SphereShape sphere{0.5f};
 	CollisionWorld world;
 };
+
+using Pair = std::set<const ProxyShape *>;
+
+// The pairs a pair search reports as new.
+std::set<Pair> newPairs(CollisionWorld &world)
+{
+	std::set<Pair> found;
+	world.getBroadPhase().computeNewPairs([&](ProxyShape &a, ProxyShape &b) { found.insert(Pair{&a, &b}); });
+	return found;
+}
 
 } // namespace
 
@@ -152,6 +163,34 @@ TEST(BroadPhaseTest, RemovedProxyShapesAndDestroyedBodiesLeaveTheTree)
 	EXPECT_EQ(proxyShapesInTree(scene.world), (std::set<const ProxyShape *>{first, last}));
 	for (const ProxyShape *proxyShape : {first, last})
 		EXPECT_TRUE(isPaddedBox(fatBoxOf(scene.world, *proxyShape), proxyShape->computeWorldAABB()));
+}
+
+TEST(BroadPhaseTest, ARemovedProxyShapeTakesItsPairsWithItAndNoOthers)
+{
+	CollisionScene scene;
+	// Balls 0.8 m apart in a row: each fat box (0.6 m half-size) overlaps its neighbours' and no others.
+	std::vector<CollisionBody *> bodies;
+	std::vector<ProxyShape *> balls;
+	for (int i = 0; i < 4; ++i)
+	{
+		bodies.push_back(scene.world.createCollisionBody(at(Vector3(0.8f * static_cast<float>(i), 0.0f, 0.0f))));
+		balls.push_back(bodies.back()->addCollisionShape(&scene.sphere, Transform::identity()));
+	}
+	EXPECT_EQ(newPairs(scene.world), (std::set<Pair>{{balls[0], balls[1]}, {balls[1], balls[2]}, {balls[2], balls[3]}}));
+	EXPECT_TRUE(newPairs(scene.world).empty());
+
+	bodies[1]->removeCollisionShape(balls[1]);
+	// The tree hands the freed node to the new ball in the same place: its pairs are new again.
+	ProxyShape *again = bodies[1]->addCollisionShape(&scene.sphere, Transform::identity());
+	// A search around the third ball finds its pair with the fourth still known.
+	scene.world.getBroadPhase().askForPairCheck(*balls[2]);
+	EXPECT_EQ(newPairs(scene.world), (std::set<Pair>{{balls[0], again}, {again, balls[2]}}));
+
+	// Boxes that part forget their pair, and meeting again makes it new.
+	bodies[3]->setTransform(at(Vector3(10.0f, 0.0f, 0.0f)));
+	EXPECT_TRUE(newPairs(scene.world).empty());
+	bodies[3]->setTransform(at(Vector3(2.4f, 0.0f, 0.0f)));
+	EXPECT_EQ(newPairs(scene.world), (std::set<Pair>{{balls[2], balls[3]}}));
 }
 
 TEST(BroadPhaseTest, InactiveBodiesHaveNoBoxesAndGetThemBackWhenActivated)

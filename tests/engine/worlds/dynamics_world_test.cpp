@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -72,6 +73,30 @@ TEST(DynamicsWorldTest, BodiesComeToRestOnTheFloorAndSleepAfterASecondAtRest)
 		EXPECT_NEAR(body->getTransform().position.y, c.halfHeight, cRestingTolerance);
 		EXPECT_TRUE(body->getLinearVelocity() == Vector3());
 		EXPECT_TRUE(floor->isSleeping());
+	}
+}
+
+TEST(DynamicsWorldTest, ABallRestingOnTheFloorKeepsItsContactWhereverItLies)
+{
+	// Where the ball lies changes how its box and the floor's round against each other.
+	for (const float x : {0.0f, 2.5f, 5.1f})
+	{
+		SCOPED_TRACE(x);
+		Scene scene;
+		scene.createFloor();
+		scene.world.enableSleeping(false);
+		RigidBody *ball = scene.createSphere(Vector3(x, 0.4f, 0.0f), 0.4f, 1.0f);
+		// The first steps settle it into the contact.
+		scene.simulate(0.5f);
+		float fastest = 0.0f;
+		for (int step = 0; step < 600; ++step)
+		{
+			scene.world.update(cTimeStep);
+			fastest = std::max(fastest, ball->getLinearVelocity().length());
+		}
+		// A contact lost for one step would let the ball fall at g·dt = 0.16 m/s.
+		EXPECT_LT(fastest, 0.01f);
+		EXPECT_NEAR(ball->getTransform().position.y, 0.4f, cRestingTolerance);
 	}
 }
 
