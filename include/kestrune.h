@@ -834,8 +834,8 @@ KESTRUNE_API DynamicsWorld *CreateDynamicsWorldXYZ(float gravityX, float gravity
 KESTRUNE_API DynamicsWorld *CreateDynamicsWorld(const Vector3 *gravity);
 /// Destroys the world in *world, as DestroyCollisionWorld does, and stores null; null in *world: nothing.
 KESTRUNE_API void DestroyDynamicsWorld(DynamicsWorld **world);
-/// Advances the world by timeStep seconds (a step below 0.001 becomes 0.001f), then zeroes every applied force; null:
-/// nothing.
+/// Advances the world by timeStep seconds (a step below 0.001 becomes 0.001f), then zeroes every applied force; a NaN
+/// or positive infinite step, or a null world: nothing.
 KESTRUNE_API void DynamicsWorldUpdate(DynamicsWorld *world, float timeStep);
 /// The number of velocity-solver iterations per step (10 at creation); the world must be valid.
 KESTRUNE_API uint32_t DynamicsWorldGetNbIterationsVelocitySolver(DynamicsWorld *world);
@@ -883,8 +883,7 @@ KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRot(Collisio
                                                                         const Vector3 *eulerAngles);
 /// A new collision body with the transform (body to world), owned by the world; null world: null.
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBody(CollisionWorld *world, const Transform *transform);
-/// Destroys the collision body in *body with its proxy shapes and stores null; null in *body: nothing. The world is not
-/// tested.
+/// Destroys the collision body in *body with its proxy shapes and stores null; null world or null in *body: nothing.
 KESTRUNE_API void CollisionWorldDestroyCollisionBody(CollisionWorld *world, CollisionBody **body);
 /// A new dynamic rigid body at position (x, y, z) with Euler angles (radians), world frame; null world: null.
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRotXYZ(DynamicsWorld *world, float positionX, float positionY,
