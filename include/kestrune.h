@@ -982,7 +982,8 @@ KESTRUNE_API void CollisionBodySetPosRotXYZ(CollisionBody *body, float positionX
 KESTRUNE_API void CollisionBodySetPosRot(CollisionBody *body, const Vector3 *position, const Vector3 *eulerAngles);
 /// The address of the body's own transform (body to world), live while the body lives; the body must be valid.
 KESTRUNE_API const Transform *CollisionBodyGetTransform(CollisionBody *body);
-/// Sets the body's transform (body to world); null: nothing.
+/// Sets the body's transform (body to world); velocities stay as they were and a sleeping body stays asleep; null:
+/// nothing.
 KESTRUNE_API void CollisionBodySetTransform(CollisionBody *body, const Transform *transform);
 /// The body type (KESTRUNE_..._BODY); null: 3.
 KESTRUNE_API int32_t CollisionBodyGetType(CollisionBody *body);
@@ -1066,7 +1067,8 @@ KESTRUNE_API ProxyShape *RigidBodyAddCollisionShapeAtCenter(RigidBody *body, Col
 /// As CollisionBodyRemoveCollisionShape.
 KESTRUNE_API void RigidBodyRemoveCollisionShape(RigidBody *body, ProxyShape *proxyShape);
 
-/// Sets the body's total mass, in kilograms.
+/// Sets the body's total mass, in kilograms, on a dynamic body only (0 or less becomes 1); the next attachment or
+/// removal of a shape with mass recomputes it from the shapes.
 KESTRUNE_API void RigidBodySetMass(RigidBody *body, float mass);
 /// Sets the inertia tensor, body frame at the centre of mass.
 KESTRUNE_API void RigidBodySetInertiaTensorLocal(RigidBody *body, const Matrix3x3 *inertiaTensor);
@@ -1076,7 +1078,8 @@ KESTRUNE_API void RigidBodySetInverseInertiaTensorLocal(RigidBody *body, const M
 KESTRUNE_API const Matrix3x3 *RigidBodyGetInverseInertiaTensorLocal(RigidBody *body);
 /// A copy of the inverse inertia tensor in world coordinates, as last computed; the body must be valid.
 KESTRUNE_API Matrix3x3 RigidBodyGetInertiaTensorInverseWorld(RigidBody *body);
-/// Sets the centre of mass, body frame.
+/// Moves the centre of mass, body frame, on a dynamic body only; the body stays where it is and its points keep their
+/// velocities.
 KESTRUNE_API void RigidBodySetCenterOfMassLocal(RigidBody *body, const Vector3 *centerOfMass);
 /// Sets the centre of mass to (x, y, z), body frame.
 KESTRUNE_API void RigidBodySetCenterOfMassLocalXYZ(RigidBody *body, float x, float y, float z);
