@@ -26,12 +26,13 @@ template <typename World> void destroyWorld(World **world)
 	*world = nullptr;
 }
 
-// Both body destroyers: nothing without a world or a body, otherwise the world's destroy operation of the body's kind.
-template <typename World, typename Kind> void destroyBody(World *world, Kind **body, void (World::*destroy)(Kind *))
+// Both body destroyers: nothing without a world or a body, otherwise the world's destroy operation of the body's kind,
+// which cannot fail, so that the caller's variable is cleared only for a body that is gone.
+template <typename World, typename Kind> void destroyBody(World *world, Kind **body, void (World::*destroy)(Kind *) noexcept)
 {
 	if (world == nullptr || *body == nullptr)
 		return;
-	catchAtBoundary([=] { (world->*destroy)(*body); });
+	(world->*destroy)(*body);
 	*body = nullptr;
 }
 

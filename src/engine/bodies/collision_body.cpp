@@ -86,7 +86,7 @@ ProxyShape *CollisionBody::addCollisionShape(CollisionShape *shape, const Transf
 	return attachProxyShape(shape, localToBody, 1.0f);
 }
 
-void CollisionBody::removeCollisionShape(ProxyShape *proxyShape)
+void CollisionBody::removeCollisionShape(ProxyShape *proxyShape) noexcept
 {
 	detachProxyShape(proxyShape);
 }
@@ -95,17 +95,19 @@ void CollisionBody::setIsActive(bool active)
 {
 	if (active == isActive())
 		return;
-	Body::setIsActive(active);
 	if (active)
 	{
-		addToBulletWorld();
+		// The tree's insertions are the step that can throw, and they undo themselves; Bullet allocates through malloc
+		// and throws nothing.
 		addToBroadPhase();
+		addToBulletWorld();
 	}
 	else
 	{
 		removeFromBroadPhase();
 		removeFromBulletWorld();
 	}
+	Body::setIsActive(active);
 }
 
 void CollisionBody::setIsSleeping(bool sleeping)
@@ -155,7 +157,7 @@ ProxyShape *CollisionBody::attachProxyShape(CollisionShape *shape, const Transfo
 	return mProxyShapes;
 }
 
-void CollisionBody::detachProxyShape(ProxyShape *proxyShape)
+void CollisionBody::detachProxyShape(ProxyShape *proxyShape) noexcept
 {
 	unlink(mProxyShapes, proxyShape);
 	if (proxyShape->getBroadPhaseId() >= 0)
@@ -192,7 +194,7 @@ void CollisionBody::addToBulletWorld()
 	syncActivationState();
 }
 
-void CollisionBody::removeFromBulletWorld()
+void CollisionBody::removeFromBulletWorld() noexcept
 {
 	if (isInBulletWorld())
 		mWorld.getBulletWorld().removeObject(*mBullet->object);
@@ -236,11 +238,20 @@ void CollisionBody::onTypeStored()
 
 void CollisionBody::addToBroadPhase()
 {
-	for (ProxyShape *proxyShape = mProxyShapes; proxyShape != nullptr; proxyShape = proxyShape->getNext())
-		mWorld.getBroadPhase().addProxyShape(*proxyShape);
+	try
+	{
+		for (ProxyShape *proxyShape = mProxyShapes; proxyShape != nullptr; proxyShape = proxyShape->getNext())
+			mWorld.getBroadPhase().addProxyShape(*proxyShape);
+	}
+	catch (...)
+	{
+		// Only the proxy shapes added so far have a node.
+		removeFromBroadPhase();
+		throw;
+	}
 }
 
-void CollisionBody::removeFromBroadPhase()
+void CollisionBody::removeFromBroadPhase() noexcept
 {
 	for (ProxyShape *proxyShape = mProxyShapes; proxyShape != nullptr; proxyShape = proxyShape->getNext())
 		if (proxyShape->getBroadPhaseId() >= 0)

@@ -41,13 +41,14 @@ public:
 
 	// A new proxy shape of mass 1 at the head of the list; mass properties are not recomputed.
 	virtual ProxyShape *addCollisionShape(CollisionShape *shape, const Transform &localToBody);
-	// Unlinks the proxy shape, takes it out of collision detection and destroys it.
-	virtual void removeCollisionShape(ProxyShape *proxyShape);
+	// Unlinks the proxy shape, takes it out of collision detection and destroys it; allocates nothing, so cannot fail.
+	virtual void removeCollisionShape(ProxyShape *proxyShape) noexcept;
 	ProxyShape *getProxyShapesList() const
 	{
 		return mProxyShapes;
 	}
 
+	// All or nothing: a failed activation leaves the body inactive, and deactivation cannot fail.
 	void setIsActive(bool active) override;
 	void setIsSleeping(bool sleeping) override;
 
@@ -76,13 +77,13 @@ protected:
 	// A new proxy shape at the head of the list, its Bullet shape in the compound and its box in the tree.
 	ProxyShape *attachProxyShape(CollisionShape *shape, const Transform &localToBody, float mass);
 	// The inverse: unlinks, takes out and destroys.
-	void detachProxyShape(ProxyShape *proxyShape);
+	void detachProxyShape(ProxyShape *proxyShape) noexcept;
 	// Refits every proxy shape's enlarged box to the body's transform.
 	void updateBroadPhase(const Vector3 &displacement);
 	// Marks every proxy shape for a search of new overlapping pairs.
 	void askForBroadPhaseCheck();
 	void addToBulletWorld();
-	void removeFromBulletWorld();
+	void removeFromBulletWorld() noexcept;
 	bool isInBulletWorld() const;
 	// Bullet's activation state from the engine's flags: a sleeping or static body is left out of Bullet's step.
 	void syncActivationState();
@@ -94,8 +95,9 @@ protected:
 	virtual void onTypeStored();
 
 private:
+	// All or nothing: when one box cannot be added, those added before it are taken out again.
 	void addToBroadPhase();
-	void removeFromBroadPhase();
+	void removeFromBroadPhase() noexcept;
 	void placeInBullet();
 
 	CollisionWorld &mWorld;

@@ -13,7 +13,9 @@ namespace kestrune {
 namespace {
 
 // Bullet's mass for a body with no inverse mass: Bullet would make a body of mass 0 static, so it gets a mass
-// large enough to vanish beside any other in the solver, and a linear factor of 0 that keeps it unpushed.
+// large enough to vanish beside any other in the solver, and a linear factor of 0 that keeps it unpushed. The
+// solver's inverse mass, inverse mass times linear factor, is then exactly 0, and the solver skips a contact
+// between two such bodies (or one and a static body) instead of dividing by their sum.
 constexpr float cImmovableMass = 1.2676506e30f; // 2^100
 
 // The Jacobi sweep of the principal axes: Bullet's own tolerance and step limit.
@@ -115,7 +117,7 @@ ProxyShape *RigidBody::addCollisionShape(CollisionShape *shape, const Transform 
 	return proxyShape;
 }
 
-void RigidBody::removeCollisionShape(ProxyShape *proxyShape)
+void RigidBody::removeCollisionShape(ProxyShape *proxyShape) noexcept
 {
 	detachProxyShape(proxyShape);
 	recomputeMassInformation();

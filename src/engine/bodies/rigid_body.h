@@ -26,7 +26,7 @@ public:
 	// A new proxy shape with its mass; the mass properties are recomputed.
 	ProxyShape *addCollisionShape(CollisionShape *shape, const Transform &localToBody, float mass);
 	// Removes the proxy shape and recomputes the mass properties from the ones left.
-	void removeCollisionShape(ProxyShape *proxyShape) override;
+	void removeCollisionShape(ProxyShape *proxyShape) noexcept override;
 
 	void setIsSleeping(bool sleeping) override;
 

@@ -17,12 +17,15 @@ struct DynamicAABBTree::Impl
 		btDbvtNode *leaf = nullptr;
 		AABB fatAabb;
 		void *data = nullptr;
+		// On a removed node, the node removed before it (-1 for none).
+		int32_t nextFree = -1;
 	};
 
 	btDbvt tree;
 	std::vector<Node> nodes;
-	// Ids of removed nodes, the most recently freed handed out first.
-	std::vector<int32_t> freeIds;
+	// The most recently removed node, handed out first. The free list runs through the removed nodes themselves, so
+	// that a removal, reached from destructors, never allocates.
+	int32_t firstFree = -1;
 
 	int32_t allocateId();
 	void place(int32_t nodeId, const AABB &fatAabb);
@@ -55,13 +58,14 @@ AABB paddedBox(const AABB &exactAabb)
 
 int32_t DynamicAABBTree::Impl::allocateId()
 {
-	if (freeIds.empty())
+	if (firstFree < 0)
 	{
 		nodes.emplace_back();
 		return static_cast<int32_t>(nodes.size() - 1);
 	}
-	const int32_t nodeId = freeIds.back();
-	freeIds.pop_back();
+	const int32_t nodeId = firstFree;
+	firstFree = nodes[nodeId].nextFree;
+	nodes[nodeId].nextFree = -1;
 	return nodeId;
 }
 
@@ -117,12 +121,13 @@ int32_t DynamicAABBTree::addObject(const AABB &exactAabb, void *data)
 	return nodeId;
 }
 
-void DynamicAABBTree::removeObject(int32_t nodeId)
+void DynamicAABBTree::removeObject(int32_t nodeId) noexcept
 {
 	Impl::Node &node = mImpl->nodes[nodeId];
 	mImpl->tree.remove(node.leaf);
 	node = Impl::Node();
-	mImpl->freeIds.push_back(nodeId);
+	node.nextFree = mImpl->firstFree;
+	mImpl->firstFree = nodeId;
 }
 
 bool DynamicAABBTree::updateObject(int32_t nodeId, const AABB &exactAabb, const Vector3 &displacement)

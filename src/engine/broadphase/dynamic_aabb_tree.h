@@ -28,7 +28,8 @@ public:
 
 	// Returns the node id.
 	int32_t addObject(const AABB &exactAabb, void *data);
-	void removeObject(int32_t nodeId);
+	// Allocates nothing, so that it can serve destructors.
+	void removeObject(int32_t nodeId) noexcept;
 	// Returns true when the node was refitted (the exact box had left the fat box).
 	bool updateObject(int32_t nodeId, const AABB &exactAabb, const Vector3 &displacement);
 	const AABB &getFatAABB(int32_t nodeId) const;

@@ -20,7 +20,7 @@ void BroadPhase::addProxyShape(ProxyShape &proxyShape)
 	proxyShape.setBroadPhaseId(nodeId);
 }
 
-void BroadPhase::removeProxyShape(ProxyShape &proxyShape)
+void BroadPhase::removeProxyShape(ProxyShape &proxyShape) noexcept
 {
 	const int32_t nodeId = proxyShape.getBroadPhaseId();
 	// The tree hands the id out again: nothing of this node may stay behind.

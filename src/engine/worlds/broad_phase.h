@@ -18,7 +18,8 @@ class BroadPhase
 {
 public:
 	void addProxyShape(ProxyShape &proxyShape);
-	void removeProxyShape(ProxyShape &proxyShape);
+	// Allocates nothing, so that it can serve destructors.
+	void removeProxyShape(ProxyShape &proxyShape) noexcept;
 	// Refits the node when the proxy shape's exact box has left its enlarged one.
 	void updateProxyShape(ProxyShape &proxyShape, const Vector3 &displacement);
 	// Searches around the node at the next pair search although it did not move.

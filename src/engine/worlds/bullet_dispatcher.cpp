@@ -1,22 +1,16 @@
 #include "engine/worlds/bullet_dispatcher.h"
 
-#include <btBulletDynamicsCommon.h>
+#include "engine/bodies/collision_body.h"
 
 namespace kestrune {
 
 namespace {
 
-// A rigid body that neither forces nor contacts can move; a plain collision object is never one.
-bool isImmovable(const btCollisionObject *object)
+// Every object in a world is a body's; sleeping and static bodies are the ones that look for no contacts.
+bool looksForContacts(const btCollisionObject *object)
 {
-	const btRigidBody *body = btRigidBody::upcast(object);
-	if (body == nullptr)
-		return false;
-	if (body->isStaticObject())
-		return true;
-	const btVector3 linear = body->getLinearFactor() * body->getInvMass();
-	const btVector3 angular = body->getAngularFactor() * body->getInvInertiaDiagLocal();
-	return linear.isZero() && angular.isZero();
+	const auto *body = static_cast<const CollisionBody *>(object->getUserPointer());
+	return !body->isSleeping() && body->getType() != BodyType::Static;
 }
 
 } // namespace
@@ -27,7 +21,7 @@ BulletDispatcher::BulletDispatcher(btCollisionConfiguration *configuration) : bt
 
 bool BulletDispatcher::needsCollision(const btCollisionObject *body0, const btCollisionObject *body1)
 {
-	if (isImmovable(body0) && isImmovable(body1))
+	if (!looksForContacts(body0) && !looksForContacts(body1))
 		return false;
 	return btCollisionDispatcher::needsCollision(body0, body1);
 }

@@ -4,9 +4,10 @@
 
 namespace kestrune {
 
-// The world's dispatcher. Two bodies whose velocities nothing can change (static, kinematic, or dynamic with no
-// mass and no inertia) get no contacts: they could not push each other, and the solver would divide by their
-// zero masses.
+// The world's dispatcher: a pair of bodies gets contacts when at least one of them is awake and not static, read
+// from the engine's own flags. Two bodies that cannot push each other (kinematic, or dynamic with no mass) still
+// get their contacts, which join their islands; the solver applies nothing between them, since it skips a contact
+// whose two sides both have zero inverse mass.
 class BulletDispatcher : public btCollisionDispatcher
 {
 public:

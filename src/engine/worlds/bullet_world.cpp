@@ -155,7 +155,7 @@ void BulletWorld::addObject(btCollisionObject &object)
 		mWorld->addCollisionObject(&object, cAllFilterBits, cAllFilterBits);
 }
 
-void BulletWorld::removeObject(btCollisionObject &object)
+void BulletWorld::removeObject(btCollisionObject &object) noexcept
 {
 	mWorld->removeCollisionObject(&object);
 }

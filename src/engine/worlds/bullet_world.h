@@ -28,7 +28,7 @@ struct BulletWorld
 	// Rigid bodies go in as rigid bodies (so a dynamics world moves them), everything else as collision objects;
 	// every object collides with every other as far as Bullet is concerned: the proxy shapes filter the pairs.
 	void addObject(btCollisionObject &object);
-	void removeObject(btCollisionObject &object);
+	void removeObject(btCollisionObject &object) noexcept;
 	// Drops the contacts cached for the object's pairs, so that the next step computes them afresh.
 	void cleanPairsOf(btCollisionObject &object);
 	// Drops every pair and its contacts at once, for a teardown: an object removed from Bullet searches all the

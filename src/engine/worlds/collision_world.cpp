@@ -2,6 +2,7 @@
 
 #include "engine/bodies/collision_body.h"
 #include "engine/worlds/bullet_world.h"
+#include "engine/worlds/reserve_growing.h"
 
 #include <algorithm>
 
@@ -28,14 +29,17 @@ CollisionBody *CollisionWorld::createCollisionBody(const Transform &transform)
 	return addBody(std::make_unique<CollisionBody>(*this, transform, computeNextAvailableBodyId()));
 }
 
-void CollisionWorld::destroyCollisionBody(CollisionBody *body)
+void CollisionWorld::destroyCollisionBody(CollisionBody *body) noexcept
 {
 	destroyBody(body);
 }
 
-uint32_t CollisionWorld::computeNextAvailableBodyId() const
+uint32_t CollisionWorld::computeNextAvailableBodyId()
 {
-	return mFreeBodyIds.empty() ? mNextBodyId : mFreeBodyIds.back();
+	if (!mFreeBodyIds.empty())
+		return mFreeBodyIds.back();
+	reserveGrowing(mFreeBodyIds, size_t{mNextBodyId} + 1);
+	return mNextBodyId;
 }
 
 CollisionBody *CollisionWorld::addBody(std::unique_ptr<CollisionBody> body)
@@ -49,10 +53,11 @@ CollisionBody *CollisionWorld::addBody(std::unique_ptr<CollisionBody> body)
 	return mBodies.back().get();
 }
 
-void CollisionWorld::destroyBody(CollisionBody *body)
+void CollisionWorld::destroyBody(CollisionBody *body) noexcept
 {
 	const auto found = std::find_if(mBodies.begin(), mBodies.end(),
 	                                [body](const std::unique_ptr<CollisionBody> &owned) { return owned.get() == body; });
+	// Within the room made when the id was first handed out.
 	mFreeBodyIds.push_back(body->getId());
 	// The last body takes the freed slot; the order of the list means nothing.
 	std::swap(*found, mBodies.back());

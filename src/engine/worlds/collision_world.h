@@ -25,7 +25,8 @@ public:
 	CollisionWorld &operator=(const CollisionWorld &) = delete;
 
 	CollisionBody *createCollisionBody(const Transform &transform);
-	void destroyCollisionBody(CollisionBody *body);
+	// Allocates nothing, so cannot fail.
+	void destroyCollisionBody(CollisionBody *body) noexcept;
 
 	BroadPhase &getBroadPhase()
 	{
@@ -39,12 +40,13 @@ public:
 protected:
 	explicit CollisionWorld(std::unique_ptr<BulletWorld> bullet);
 
-	// The id of the next body: a freed one, the most recently freed first, or else the next never used.
-	uint32_t computeNextAvailableBodyId() const;
+	// The id of the next body: a freed one, the most recently freed first, or else the next never used, for which
+	// room on the free list is made now, so that destroying the body allocates nothing.
+	uint32_t computeNextAvailableBodyId();
 	// Takes ownership of a new body made with that id, and takes the id.
 	CollisionBody *addBody(std::unique_ptr<CollisionBody> body);
 	// Destroys the body and gives its id back.
-	void destroyBody(CollisionBody *body);
+	void destroyBody(CollisionBody *body) noexcept;
 
 private:
 	// Declared first so that it outlives every body, which leaves Bullet and the tree as it goes.
@@ -52,6 +54,7 @@ private:
 	BroadPhase mBroadPhase;
 	std::vector<std::unique_ptr<CollisionBody>> mBodies;
 	uint32_t mNextBodyId = 0;
+	// Its capacity is kept at least mNextBodyId: every id handed out can come back without an allocation.
 	std::vector<uint32_t> mFreeBodyIds;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/bodies/rigid_body.h"
 #include "engine/worlds/bullet_island_manager.h"
 #include "engine/worlds/bullet_world.h"
+#include "engine/worlds/reserve_growing.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,13 +47,14 @@ void DynamicsWorld::enableSleeping(bool enabled)
 
 RigidBody *DynamicsWorld::createRigidBody(const Transform &transform)
 {
-	mRigidBodies.reserve(mRigidBodies.size() + 1);
+	// Room first, so that the list cannot fail to take the body once it exists.
+	reserveGrowing(mRigidBodies, mRigidBodies.size() + 1);
 	auto *body = static_cast<RigidBody *>(addBody(std::make_unique<RigidBody>(*this, transform, computeNextAvailableBodyId())));
 	mRigidBodies.push_back(body);
 	return body;
 }
 
-void DynamicsWorld::destroyRigidBody(RigidBody *body)
+void DynamicsWorld::destroyRigidBody(RigidBody *body) noexcept
 {
 	mRigidBodies.erase(std::find(mRigidBodies.begin(), mRigidBodies.end(), body));
 	destroyBody(body);

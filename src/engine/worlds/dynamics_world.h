@@ -110,7 +110,8 @@ public:
 	}
 
 	RigidBody *createRigidBody(const Transform &transform);
-	void destroyRigidBody(RigidBody *body);
+	// Allocates nothing, so cannot fail.
+	void destroyRigidBody(RigidBody *body) noexcept;
 
 	// The length of the last step (the step before the first update), which stretches the tree's boxes.
 	float getTimeStep() const

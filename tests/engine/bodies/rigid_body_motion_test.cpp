@@ -173,6 +173,60 @@ TEST(RigidBodyMotionTest, AKinematicBodyMovesByItsVelocityThroughEverything)
 	EXPECT_TRUE(nearVector(body->getTransform().position, Vector3(1.0f, -1.0f, 0.0f), 1e-4f));
 }
 
+// Two bodies that nothing can push (kinematic, or dynamic with no mass) get contacts while they overlap, and the
+// solver must apply nothing between them: each keeps its velocities to the bit, moves by them, and nothing turns NaN.
+TEST(RigidBodyMotionTest, BodiesThatCannotBePushedPassThroughEachOtherWithTheirVelocities)
+{
+	struct Case
+	{
+		const char *name;
+		BodyType moverType;
+		float moverMass;
+		BodyType obstacleType;
+	};
+	const Case cases[] = {{"kinematic through static", BodyType::Kinematic, 1.0f, BodyType::Static},
+	                      {"kinematic through kinematic", BodyType::Kinematic, 1.0f, BodyType::Kinematic},
+	                      {"massless dynamic through static", BodyType::Dynamic, 0.0f, BodyType::Static},
+	                      {"massless dynamic through kinematic", BodyType::Dynamic, 0.0f, BodyType::Kinematic}};
+	// The mover crosses the obstacle's whole width within the 2 s; a kinematic obstacle rises and turns meanwhile.
+	const Vector3 moverVelocity(2.0f, 0.0f, 0.0f);
+	const Vector3 moverSpin(0.0f, 1.0f, 0.0f);
+	const Vector3 obstacleVelocity(0.0f, 0.25f, 0.0f);
+	const Vector3 obstacleSpin(1.0f, 0.0f, 0.0f);
+	constexpr float cSeconds = 2.0f;
+	// Sums of 120 exact steps: the positions move by the velocity times the time, to a few float roundings.
+	constexpr float cPositionTolerance = 1e-4f;
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Scene scene;
+		RigidBody *obstacle = scene.createBox(Vector3(), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		obstacle->setType(c.obstacleType);
+		const bool obstacleMoves = c.obstacleType != BodyType::Static;
+		if (obstacleMoves)
+		{
+			obstacle->setLinearVelocity(obstacleVelocity);
+			obstacle->setAngularVelocity(obstacleSpin);
+		}
+		RigidBody *mover = scene.createBox(Vector3(-2.0f, 0.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), c.moverMass);
+		mover->setType(c.moverType);
+		mover->setLinearVelocity(moverVelocity);
+		mover->setAngularVelocity(moverSpin);
+
+		scene.simulate(cSeconds);
+
+		EXPECT_TRUE(mover->getLinearVelocity() == moverVelocity);
+		EXPECT_TRUE(mover->getAngularVelocity() == moverSpin);
+		EXPECT_TRUE(nearVector(mover->getTransform().position, Vector3(2.0f, 0.0f, 0.0f), cPositionTolerance));
+		EXPECT_NEAR(mover->getTransform().orientation.length(), 1.0f, cPositionTolerance);
+		const Vector3 obstacleEnd = obstacleMoves ? obstacleVelocity * cSeconds : Vector3();
+		EXPECT_TRUE(nearVector(obstacle->getTransform().position, obstacleEnd, cPositionTolerance));
+		EXPECT_NEAR(obstacle->getTransform().orientation.length(), 1.0f, cPositionTolerance);
+		EXPECT_TRUE(obstacle->getLinearVelocity() == (obstacleMoves ? obstacleVelocity : Vector3()));
+		EXPECT_TRUE(obstacle->getAngularVelocity() == (obstacleMoves ? obstacleSpin : Vector3()));
+	}
+}
+
 TEST(RigidBodyMotionTest, DampingScalesTheVelocityByOneMinusTheDampingToThePowerOfTheStep)
 {
 	struct Case

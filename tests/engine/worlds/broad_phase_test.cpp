@@ -25,18 +25,6 @@ AABB fatBoxOf(CollisionWorld &world, const ProxyShape &proxyShape)
 	return world.getBroadPhase().getFatAABB(proxyShape);
 }
 
-// Every node's proxy shape in the world's tree.
-std::set<const ProxyShape *> proxyShapesInTree(CollisionWorld &world)
-{
-	std::set<const ProxyShape *> found;
-	const DynamicAABBTree &tree = world.getBroadPhase().getTree();
-	const float far = 1e6f;
-	tree.reportAllShapesOverlappingWithAABB(AABB(Vector3(-far, -far, -far), Vector3(far, far, far)), [&](int32_t nodeId) {
-		found.insert(static_cast<ProxyShape *>(tree.getData(nodeId)));
-	});
-	return found;
-}
-
 // The fat box is the exact box with the gap on every side, and with the stretch on the side of the motion.
 ::testing::AssertionResult isPaddedBox(const AABB &fat, const AABB &exact, const Vector3 &stretch = Vector3())
 {

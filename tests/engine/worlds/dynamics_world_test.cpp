@@ -113,6 +113,59 @@ TEST(DynamicsWorldTest, AStaticBodyThatTouchesNoSleepingIslandDoesNotSleep)
 	EXPECT_FALSE(apart->isSleeping());
 }
 
+// Bodies that nothing can push (kinematic, or dynamic with no mass) still touch what they rest on: the island
+// passes through them and takes in the static floor, which then sleeps and wakes with it.
+TEST(DynamicsWorldTest, TheFloorSleepsWithTheIslandThatReachesItThroughBodiesThatCannotBePushed)
+{
+	struct Case
+	{
+		const char *name;
+		// Builds the bodies on the floor; returns the one that touches it.
+		RigidBody *(*build)(Scene &scene);
+		bool asleep;
+	};
+	const Case cases[] = {
+	    {"kinematic box",
+	     [](Scene &scene) {
+		     RigidBody *box = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		     box->setType(BodyType::Kinematic);
+		     return box;
+	     },
+	     true},
+	    {"dynamic box with no mass",
+	     [](Scene &scene) { return scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 0.0f); }, true},
+	    {"dynamic box on a kinematic slab",
+	     [](Scene &scene) {
+		     RigidBody *slab = scene.createBox(Vector3(0.0f, 0.25f, 0.0f), Vector3(2.0f, 0.25f, 2.0f), 1.0f);
+		     slab->setType(BodyType::Kinematic);
+		     scene.createBox(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		     return slab;
+	     },
+	     true},
+	    // The sliding box, clear of the floor, keeps awake the resting one it brushes, and the floor under that.
+	    {"kinematic box brushed by a kinematic box sliding past",
+	     [](Scene &scene) {
+		     RigidBody *post = scene.createBox(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f, 1.0f, 0.5f), 1.0f);
+		     post->setType(BodyType::Kinematic);
+		     RigidBody *slider = scene.createBox(Vector3(0.99f, 1.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		     slider->setType(BodyType::Kinematic);
+		     slider->setLinearVelocity(Vector3(0.0f, 0.0f, 0.1f));
+		     return post;
+	     },
+	     false},
+	};
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Scene scene;
+		RigidBody *floor = scene.createFloor();
+		RigidBody *onFloor = c.build(scene);
+		scene.simulate(2.0f);
+		EXPECT_EQ(onFloor->isSleeping(), c.asleep);
+		EXPECT_EQ(floor->isSleeping(), c.asleep);
+	}
+}
+
 TEST(DynamicsWorldTest, ABodyThatMayNotSleepKeepsItsWholeIslandAwake)
 {
 	Scene scene;

@@ -1,7 +1,7 @@
 #pragma once
 
 // A dynamics world for the engine tests: a static floor whose top is y = 0, boxes and spheres made in one call,
-// and stepping by seconds of a 60 Hz frame loop.
+// and stepping by seconds of a 60 Hz frame loop; and what a world's tree holds.
 
 #include "engine/bodies/proxy_shape.h"
 #include "engine/bodies/rigid_body.h"
@@ -10,6 +10,7 @@
 #include "engine/worlds/dynamics_world.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace engine_scene {
@@ -22,6 +23,18 @@ constexpr float cGravityY = -9.81f;
 inline Transform at(const Vector3 &position)
 {
 	return Transform(position, Quaternion::identity());
+}
+
+// Every node's proxy shape in the world's tree.
+inline std::set<const ProxyShape *> proxyShapesInTree(CollisionWorld &world)
+{
+	std::set<const ProxyShape *> found;
+	const DynamicAABBTree &tree = world.getBroadPhase().getTree();
+	const float far = 1e6f;
+	tree.reportAllShapesOverlappingWithAABB(AABB(Vector3(-far, -far, -far), Vector3(far, far, far)), [&](int32_t nodeId) {
+		found.insert(static_cast<ProxyShape *>(tree.getData(nodeId)));
+	});
+	return found;
 }
 
 struct Scene
