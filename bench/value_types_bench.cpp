@@ -5,55 +5,44 @@
 
 namespace {
 
+// Times one call on an input prepared outside the loop; DoNotOptimize keeps the input and the result live.
+template <typename Input, typename Call> void measureCall(benchmark::State &state, Input input, Call call)
+{
+	for (auto _ : state)
+	{
+		benchmark::DoNotOptimize(input);
+		auto result = call(input);
+		benchmark::DoNotOptimize(result);
+	}
+}
+
 void BM_QuaternionMul(benchmark::State &state)
 {
 	const Quaternion a = QuaternionFromEulerAnglesXYZ(0.1f, 0.2f, 0.3f);
-	Quaternion b = QuaternionFromEulerAnglesXYZ(-0.3f, 0.4f, 0.05f);
-	for (auto _ : state)
-	{
-		benchmark::DoNotOptimize(b);
-		Quaternion product = QuaternionMul(&a, &b);
-		benchmark::DoNotOptimize(product);
-	}
+	measureCall(state, QuaternionFromEulerAnglesXYZ(-0.3f, 0.4f, 0.05f),
+	            [&a](const Quaternion &b) { return QuaternionMul(&a, &b); });
 }
 BENCHMARK(BM_QuaternionMul);
 
 void BM_QuaternionMulVector(benchmark::State &state)
 {
 	const Quaternion rotation = QuaternionFromEulerAnglesXYZ(0.1f, 0.2f, 0.3f);
-	Vector3 vector(1.0f, 2.0f, 3.0f);
-	for (auto _ : state)
-	{
-		benchmark::DoNotOptimize(vector);
-		Vector3 rotated = QuaternionMulVector(&rotation, &vector);
-		benchmark::DoNotOptimize(rotated);
-	}
+	measureCall(state, Vector3(1.0f, 2.0f, 3.0f), [&rotation](const Vector3 &v) { return QuaternionMulVector(&rotation, &v); });
 }
 BENCHMARK(BM_QuaternionMulVector);
 
 void BM_TransformMul(benchmark::State &state)
 {
 	const Transform a = TransformFromPosRotXYZ(1.0f, 2.0f, 3.0f, 0.1f, 0.2f, 0.3f);
-	Transform b = TransformFromPosRotXYZ(-1.0f, 0.5f, 2.0f, -0.3f, 0.4f, 0.05f);
-	for (auto _ : state)
-	{
-		benchmark::DoNotOptimize(b);
-		Transform composed = TransformMul(&a, &b);
-		benchmark::DoNotOptimize(composed);
-	}
+	measureCall(state, TransformFromPosRotXYZ(-1.0f, 0.5f, 2.0f, -0.3f, 0.4f, 0.05f),
+	            [&a](const Transform &b) { return TransformMul(&a, &b); });
 }
 BENCHMARK(BM_TransformMul);
 
 void BM_TransformMulVector(benchmark::State &state)
 {
 	const Transform transform = TransformFromPosRotXYZ(1.0f, 2.0f, 3.0f, 0.1f, 0.2f, 0.3f);
-	Vector3 point(1.0f, 2.0f, 3.0f);
-	for (auto _ : state)
-	{
-		benchmark::DoNotOptimize(point);
-		Vector3 carried = TransformMulVector(&transform, &point);
-		benchmark::DoNotOptimize(carried);
-	}
+	measureCall(state, Vector3(1.0f, 2.0f, 3.0f), [&transform](const Vector3 &p) { return TransformMulVector(&transform, &p); });
 }
 BENCHMARK(BM_TransformMulVector);
 
@@ -61,13 +50,7 @@ void BM_MatrixMulVector(benchmark::State &state)
 {
 	const Quaternion rotation = QuaternionFromEulerAnglesXYZ(0.1f, 0.2f, 0.3f);
 	const Matrix3x3 matrix = QuaternionGetMatrix(&rotation);
-	Vector3 vector(1.0f, 2.0f, 3.0f);
-	for (auto _ : state)
-	{
-		benchmark::DoNotOptimize(vector);
-		Vector3 product = MatrixMulVector(&matrix, &vector);
-		benchmark::DoNotOptimize(product);
-	}
+	measureCall(state, Vector3(1.0f, 2.0f, 3.0f), [&matrix](const Vector3 &v) { return MatrixMulVector(&matrix, &v); });
 }
 BENCHMARK(BM_MatrixMulVector);
 

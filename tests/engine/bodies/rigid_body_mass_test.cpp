@@ -206,7 +206,7 @@ TEST(RigidBodyMassTest, ADynamicBodyWithoutMassIsImmovableButKeepsItsVelocity)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *body = scene.createBox(Vector3(0.0f, 5.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *body = scene.createUnitBox(Vector3(0.0f, 5.0f, 0.0f));
 	body->setType(BodyType::Static);
 	body->removeCollisionShape(body->getProxyShapesList());
 	body->setType(BodyType::Dynamic);

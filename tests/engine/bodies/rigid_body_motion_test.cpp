@@ -82,7 +82,7 @@ TEST(RigidBodyMotionTest, ATorqueSpinsTheBodyThroughItsInverseInertia)
 TEST(RigidBodyMotionTest, AForceAtAPointAddsItsMomentAboutTheCentreOfMass)
 {
 	WeightlessScene scene;
-	RigidBody *body = scene.createBox(Vector3(1.0f, 2.0f, 3.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *body = scene.createUnitBox(Vector3(1.0f, 2.0f, 3.0f));
 	const Vector3 centre = body->getCenterOfMassWorld();
 	body->applyForce(Vector3(0.0f, 0.0f, 1.0f), centre);
 	EXPECT_TRUE(body->getExternalTorque() == Vector3());
@@ -97,7 +97,7 @@ TEST(RigidBodyMotionTest, ForcesOnlyReachDynamicBodiesAndWakeThem)
 	{
 		SCOPED_TRACE(static_cast<int>(type));
 		WeightlessScene scene;
-		RigidBody *body = scene.createBox(Vector3(), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		RigidBody *body = scene.createUnitBox(Vector3());
 		body->setType(type);
 		body->setIsSleeping(true);
 		body->applyForceToCenterOfMass(Vector3(1.0f, 0.0f, 0.0f));
@@ -109,7 +109,7 @@ TEST(RigidBodyMotionTest, ForcesOnlyReachDynamicBodiesAndWakeThem)
 	}
 
 	WeightlessScene scene;
-	RigidBody *body = scene.createBox(Vector3(), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *body = scene.createUnitBox(Vector3());
 	body->setIsSleeping(true);
 	body->applyTorque(Vector3());
 	EXPECT_FALSE(body->isSleeping());
@@ -118,7 +118,7 @@ TEST(RigidBodyMotionTest, ForcesOnlyReachDynamicBodiesAndWakeThem)
 TEST(RigidBodyMotionTest, PuttingABodyToSleepZeroesItsMotionAndItsForces)
 {
 	WeightlessScene scene;
-	RigidBody *body = scene.createBox(Vector3(), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *body = scene.createUnitBox(Vector3());
 	body->setLinearVelocity(Vector3(1.0f, 2.0f, 3.0f));
 	body->setAngularVelocity(Vector3(1.0f, 2.0f, 3.0f));
 	body->applyForce(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
@@ -132,7 +132,7 @@ TEST(RigidBodyMotionTest, PuttingABodyToSleepZeroesItsMotionAndItsForces)
 TEST(RigidBodyMotionTest, ATeleportKeepsTheVelocitiesOfASpinningBody)
 {
 	WeightlessScene scene;
-	RigidBody *body = scene.createBox(Vector3(), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *body = scene.createUnitBox(Vector3());
 	body->setAngularVelocity(Vector3(0.0f, 0.0f, 1.0f));
 	body->setTransform(at(Vector3(10.0f, 0.0f, 0.0f)));
 	EXPECT_TRUE(body->getLinearVelocity() == Vector3());
@@ -164,7 +164,7 @@ TEST(RigidBodyMotionTest, AKinematicBodyMovesByItsVelocityThroughEverything)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *body = scene.createBox(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *body = scene.createUnitBox(Vector3(0.0f, 1.0f, 0.0f));
 	body->setType(BodyType::Kinematic);
 	const Vector3 velocity(0.5f, -1.0f, 0.0f);
 	body->setLinearVelocity(velocity);
@@ -200,7 +200,7 @@ TEST(RigidBodyMotionTest, BodiesThatCannotBePushedPassThroughEachOtherWithTheirV
 	{
 		SCOPED_TRACE(c.name);
 		Scene scene;
-		RigidBody *obstacle = scene.createBox(Vector3(), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		RigidBody *obstacle = scene.createUnitBox(Vector3());
 		obstacle->setType(c.obstacleType);
 		const bool obstacleMoves = c.obstacleType != BodyType::Static;
 		if (obstacleMoves)
@@ -380,7 +380,7 @@ TEST(RigidBodyMotionTest, FilterBitsChangedAtRestTakeEffectAtTheNextStep)
 {
 	Scene scene;
 	RigidBody *floor = scene.createFloor();
-	RigidBody *box = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *box = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
 	box->setIsAllowedToSleep(false);
 	scene.simulate(1.0f);
 	ASSERT_NEAR(box->getTransform().position.y, 0.5f, 0.002f);

@@ -116,7 +116,7 @@ TEST(BroadPhaseTest, StepsKeepEveryMovingProxyShapeInsideItsBox)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *box = scene.createBox(Vector3(0.0f, 3.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *box = scene.createUnitBox(Vector3(0.0f, 3.0f, 0.0f));
 	RigidBody *ball = scene.createSphere(Vector3(0.3f, 5.0f, 0.2f), 0.5f, 1.0f);
 	ball->setAngularVelocity(Vector3(1.0f, 2.0f, 3.0f));
 	bool refitted = false;

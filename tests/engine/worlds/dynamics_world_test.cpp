@@ -104,7 +104,7 @@ TEST(DynamicsWorldTest, AStaticBodyThatTouchesNoSleepingIslandDoesNotSleep)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *box = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *box = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
 	RigidBody *apart = scene.world.createRigidBody(at(Vector3(50.0f, 0.0f, 0.0f)));
 	apart->addCollisionShape(scene.makeShape<BoxShape>(Vector3(1.0f, 1.0f, 1.0f)), Transform::identity(), 1.0f);
 	apart->setType(BodyType::Static);
@@ -127,7 +127,7 @@ TEST(DynamicsWorldTest, TheFloorSleepsWithTheIslandThatReachesItThroughBodiesTha
 	const Case cases[] = {
 	    {"kinematic box",
 	     [](Scene &scene) {
-		     RigidBody *box = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		     RigidBody *box = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
 		     box->setType(BodyType::Kinematic);
 		     return box;
 	     },
@@ -138,7 +138,7 @@ TEST(DynamicsWorldTest, TheFloorSleepsWithTheIslandThatReachesItThroughBodiesTha
 	     [](Scene &scene) {
 		     RigidBody *slab = scene.createBox(Vector3(0.0f, 0.25f, 0.0f), Vector3(2.0f, 0.25f, 2.0f), 1.0f);
 		     slab->setType(BodyType::Kinematic);
-		     scene.createBox(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		     scene.createUnitBox(Vector3(0.0f, 1.0f, 0.0f));
 		     return slab;
 	     },
 	     true},
@@ -147,7 +147,7 @@ TEST(DynamicsWorldTest, TheFloorSleepsWithTheIslandThatReachesItThroughBodiesTha
 	     [](Scene &scene) {
 		     RigidBody *post = scene.createBox(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f, 1.0f, 0.5f), 1.0f);
 		     post->setType(BodyType::Kinematic);
-		     RigidBody *slider = scene.createBox(Vector3(0.99f, 1.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+		     RigidBody *slider = scene.createUnitBox(Vector3(0.99f, 1.5f, 0.0f));
 		     slider->setType(BodyType::Kinematic);
 		     slider->setLinearVelocity(Vector3(0.0f, 0.0f, 0.1f));
 		     return post;
@@ -170,8 +170,8 @@ TEST(DynamicsWorldTest, ABodyThatMayNotSleepKeepsItsWholeIslandAwake)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *bottom = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
-	RigidBody *top = scene.createBox(Vector3(0.0f, 1.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *bottom = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
+	RigidBody *top = scene.createUnitBox(Vector3(0.0f, 1.5f, 0.0f));
 	top->setIsAllowedToSleep(false);
 
 	scene.simulate(3.0f);
@@ -188,7 +188,7 @@ TEST(DynamicsWorldTest, DisablingSleepingWakesEveryBodyAndKeepsThemAwake)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *box = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *box = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
 	scene.simulate(2.0f);
 	ASSERT_TRUE(box->isSleeping());
 
@@ -204,8 +204,8 @@ TEST(DynamicsWorldTest, ATimeBeforeSleepOfZeroPutsSlowBodiesToSleepAtOnceButNotM
 	Scene scene;
 	scene.world.setTimeBeforeSleep(0.0f);
 	scene.createFloor();
-	RigidBody *resting = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
-	RigidBody *falling = scene.createBox(Vector3(5.0f, 10.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *resting = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
+	RigidBody *falling = scene.createUnitBox(Vector3(5.0f, 10.0f, 0.0f));
 	falling->setLinearVelocity(Vector3(0.0f, -1.0f, 0.0f));
 
 	scene.simulate(0.1f);
@@ -218,11 +218,11 @@ TEST(DynamicsWorldTest, ABodyLandingOnASleepingStackWakesIt)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *resting = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *resting = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
 	scene.simulate(2.0f);
 	ASSERT_TRUE(resting->isSleeping());
 
-	RigidBody *dropped = scene.createBox(Vector3(0.0f, 2.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *dropped = scene.createUnitBox(Vector3(0.0f, 2.5f, 0.0f));
 	bool woken = false;
 	for (int step = 0; step < 120 && !woken; ++step)
 	{
@@ -240,8 +240,8 @@ TEST(DynamicsWorldTest, ANewOverlapBetweenSleepingBodiesWakesBoth)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *left = scene.createBox(Vector3(-3.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
-	RigidBody *right = scene.createBox(Vector3(3.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *left = scene.createUnitBox(Vector3(-3.0f, 0.5f, 0.0f));
+	RigidBody *right = scene.createUnitBox(Vector3(3.0f, 0.5f, 0.0f));
 	scene.simulate(2.0f);
 	ASSERT_TRUE(left->isSleeping() && right->isSleeping());
 
@@ -259,7 +259,7 @@ TEST(DynamicsWorldTest, AWokenBodyFallsUnderTheGravitySetWhileItSlept)
 {
 	Scene scene;
 	scene.createFloor();
-	RigidBody *box = scene.createBox(Vector3(0.0f, 0.5f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *box = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
 	scene.simulate(2.0f);
 	ASSERT_TRUE(box->isSleeping());
 
@@ -295,7 +295,7 @@ TEST(DynamicsWorldTest, ANaNOrInfiniteStepLeavesTheWorldAsItWas)
 TEST(DynamicsWorldTest, TheTransformRecordStaysAtOneAddressAndFollowsEveryStep)
 {
 	Scene scene;
-	RigidBody *body = scene.createBox(Vector3(0.0f, 10.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *body = scene.createUnitBox(Vector3(0.0f, 10.0f, 0.0f));
 	const Transform *record = &body->getTransform();
 	for (int step = 1; step <= 30; ++step)
 	{
@@ -313,7 +313,7 @@ TEST(DynamicsWorldTest, StepsThatDoNotMoveABodyLeaveItsRecordToTheBit)
 	// An orientation whose matrix does not convert back to exactly the same quaternion.
 	const Transform tilted(Vector3(0.1f, 0.2f, 0.3f), Vector3(0.3f, -1.2f, 2.5f));
 	floor->setTransform(tilted);
-	RigidBody *sleeper = scene.createBox(Vector3(0.0f, 20.0f, 0.0f), Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	RigidBody *sleeper = scene.createUnitBox(Vector3(0.0f, 20.0f, 0.0f));
 	sleeper->setTransform(Transform(Vector3(0.0f, 20.0f, 0.0f), Vector3(1.0f, 2.0f, 3.0f)));
 	sleeper->setIsSleeping(true);
 	const Transform sleeping = sleeper->getTransform();

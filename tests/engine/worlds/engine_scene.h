@@ -65,6 +65,12 @@ struct Scene
 		return box;
 	}
 
+	// The scenes' usual body: a 1 m cube of 1 kg.
+	RigidBody *createUnitBox(const Vector3 &position)
+	{
+		return createBox(position, Vector3(0.5f, 0.5f, 0.5f), 1.0f);
+	}
+
 	RigidBody *createSphere(const Vector3 &position, float radius, float mass)
 	{
 		RigidBody *sphere = world.createRigidBody(at(position));
