@@ -31,4 +31,13 @@ void CollisionShape::computeAABB(AABB &outAabb, const Transform &transform) cons
 	}
 }
 
+void CollisionShape::writeHit(RaycastInfo &outHit, const Vector3 &point, const Vector3 &normal, float fraction)
+{
+	outHit.worldPoint = point;
+	outHit.worldNormal = normal;
+	outHit.hitFraction = fraction;
+	outHit.meshSubpart = -1;
+	outHit.triangleIndex = -1;
+}
+
 } // namespace kestrune
