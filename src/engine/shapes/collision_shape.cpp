@@ -36,8 +36,6 @@ void CollisionShape::writeHit(RaycastInfo &outHit, const Vector3 &point, const V
 	outHit.worldPoint = point;
 	outHit.worldNormal = normal;
 	outHit.hitFraction = fraction;
-	outHit.meshSubpart = -1;
-	outHit.triangleIndex = -1;
 }
 
 } // namespace kestrune

@@ -124,8 +124,8 @@ TEST(CollisionShapeRaycast, MatchesTheExactCastOfEachShape)
 			continue;
 		}
 		EXPECT_TRUE(float_compare::compareEach(hitOf(hit), bitsOf(c.expected), float_compare::sameBits));
-		EXPECT_EQ(hit.meshSubpart, -1);
-		EXPECT_EQ(hit.triangleIndex, -1);
+		EXPECT_EQ(hit.meshSubpart, 7) << "a primitive shape leaves the triangle fields as they were";
+		EXPECT_EQ(hit.triangleIndex, 7);
 	}
 }
 
