@@ -27,6 +27,7 @@ struct DynamicAABBTree::Impl
 	std::vector<Node> nodes;
 	// Brought up to date at the first ray cast after a change: built anew after an insertion or a removal, or once
 	// as many refits as there are boxes have worn its splits; otherwise each box refitted since is refitted there.
+	// The list of refits always has room for one per box.
 	RaycastHierarchy raycastHierarchy;
 	bool raycastHierarchyNeedsBuild = true;
 	std::vector<int32_t> refittedSinceBuild;
@@ -199,6 +200,10 @@ DynamicAABBTree::~DynamicAABBTree() = default;
 
 int32_t DynamicAABBTree::addObject(const AABB &exactAabb, void *data)
 {
+	// Room for a refit of every box first, so that moves never allocate, and a failure here changes nothing.
+	std::vector<int32_t> &refits = mImpl->refittedSinceBuild;
+	if (refits.capacity() < mImpl->leafCount + 1)
+		refits.reserve(2 * (mImpl->leafCount + 1));
 	const int32_t nodeId = mImpl->allocateId();
 	mImpl->nodes[nodeId].data = data;
 	mImpl->place(nodeId, paddedBox(exactAabb));
