@@ -25,48 +25,52 @@ struct Pile
 	BuildPile build;
 };
 
-std::vector<RigidBody *> tower(Scene &scene)
+// One row of a pile: count boxes along x, the first centred at x = first, one pitch apart, at height y.
+struct Row
+{
+	int count;
+	float first;
+	float pitch;
+	float y;
+};
+
+std::vector<RigidBody *> rowsOfBoxes(Scene &scene, const Vector3 &halfExtents, int rows, const std::function<Row(int)> &rowAt)
 {
 	std::vector<RigidBody *> boxes;
-	for (int level = 0; level < 10; ++level)
-		boxes.push_back(scene.createBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(0.0f, 0.5f + static_cast<float>(level), 0.0f)));
+	for (int r = 0; r < rows; ++r)
+	{
+		const Row row = rowAt(r);
+		for (int i = 0; i < row.count; ++i)
+			boxes.push_back(scene.createBox(halfExtents, Vector3(row.first + row.pitch * static_cast<float>(i), row.y, 0.0f)));
+	}
 	return boxes;
+}
+
+std::vector<RigidBody *> tower(Scene &scene)
+{
+	return rowsOfBoxes(scene, Vector3(0.5f, 0.5f, 0.5f), 10, [](int level) {
+		return Row{1, 0.0f, 0.0f, 0.5f + static_cast<float>(level)};
+	});
 }
 
 // Bricks 1 m long, half a metre high and deep, every other course shifted by half a brick and one brick shorter, so
 // that no brick overhangs the course below.
 std::vector<RigidBody *> wall(Scene &scene)
 {
-	constexpr int courses = 8;
-	constexpr int bricksPerCourse = 8;
-	std::vector<RigidBody *> bricks;
-	for (int course = 0; course < courses; ++course)
-	{
+	return rowsOfBoxes(scene, Vector3(0.5f, 0.25f, 0.25f), 8, [](int course) {
 		const bool shifted = course % 2 != 0;
-		const float shift = shifted ? 0.5f : 0.0f;
-		for (int i = 0; i < bricksPerCourse - (shifted ? 1 : 0); ++i)
-			bricks.push_back(
-			    scene.createBox(Vector3(0.5f, 0.25f, 0.25f),
-			                    Vector3(static_cast<float>(i) + shift, 0.25f + 0.5f * static_cast<float>(course), 0.0f)));
-	}
-	return bricks;
+		return Row{shifted ? 7 : 8, shifted ? 0.5f : 0.0f, 1.0f, 0.25f + 0.5f * static_cast<float>(course)};
+	});
 }
 
 // Twenty rows of unit boxes 5 cm apart, each row centred on the one below: 210 boxes.
 std::vector<RigidBody *> pyramid(Scene &scene)
 {
-	constexpr int rows = 20;
 	constexpr float pitch = 1.05f;
-	std::vector<RigidBody *> boxes;
-	for (int row = 0; row < rows; ++row)
-	{
-		const int count = rows - row;
-		for (int i = 0; i < count; ++i)
-			boxes.push_back(scene.createBox(Vector3(0.5f, 0.5f, 0.5f),
-			                                Vector3((static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * pitch,
-			                                        0.5f + static_cast<float>(row), 0.0f)));
-	}
-	return boxes;
+	return rowsOfBoxes(scene, Vector3(0.5f, 0.5f, 0.5f), 20, [](int row) {
+		const int count = 20 - row;
+		return Row{count, -0.5f * static_cast<float>(count - 1) * pitch, pitch, 0.5f + static_cast<float>(row)};
+	});
 }
 
 // A 100 kg slab resting on four boxes of 1 kg near its corners.

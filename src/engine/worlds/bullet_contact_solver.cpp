@@ -21,7 +21,7 @@ char gArrivalMark;
 constexpr btScalar cSlipEpsilonSquare = 1e-10f;
 // The part of an anchor's drift that a step takes back: enough to stop a pile creeping, little enough not to make
 // it sway.
-constexpr btScalar cAnchorCorrection = 0.08f;
+constexpr btScalar cAnchorCorrection = 0.06f;
 // An anchor farther than this, in m, from where the bodies touch now is given up and set again there.
 constexpr btScalar cMaximumDrift = 0.02f;
 // Two bodies turning against each other faster than this, in rad/s, about a tangent roll: their point of contact
