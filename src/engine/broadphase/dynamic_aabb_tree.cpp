@@ -87,13 +87,30 @@ void DynamicAABBTree::Impl::place(int32_t nodeId, const AABB &fatAabb)
 // for an internal node; it clears descend to skip what lies below, and returns false to end the walk.
 template <typename Visit> void DynamicAABBTree::Impl::walk(const Visit &visit) const
 {
-	std::vector<const btDbvtNode *> stack;
+	// The nodes still to visit: on a fixed stack, which holds every walk of a tree of ordinary depth without
+	// allocating, then on the heap for the nodes beyond it.
+	constexpr int cFixedStackSize = 128;
+	const btDbvtNode *fixedStack[cFixedStackSize];
+	int fixedSize = 0;
+	std::vector<const btDbvtNode *> overflow;
+	auto push = [&](const btDbvtNode *node) {
+		if (fixedSize < cFixedStackSize)
+			fixedStack[fixedSize++] = node;
+		else
+			overflow.push_back(node);
+	};
 	if (tree.m_root != nullptr)
-		stack.push_back(tree.m_root);
-	while (!stack.empty())
+		push(tree.m_root);
+	while (fixedSize > 0)
 	{
-		const btDbvtNode *node = stack.back();
-		stack.pop_back();
+		const btDbvtNode *node = nullptr;
+		if (overflow.empty())
+			node = fixedStack[--fixedSize];
+		else
+		{
+			node = overflow.back();
+			overflow.pop_back();
+		}
 		const AABB box = aabbOf(node->volume);
 		const int32_t nodeId = node->isleaf() ? node->dataAsInt : -1;
 		bool descend = true;
@@ -101,8 +118,8 @@ template <typename Visit> void DynamicAABBTree::Impl::walk(const Visit &visit) c
 			return;
 		if (descend && node->isinternal())
 		{
-			stack.push_back(node->childs[0]);
-			stack.push_back(node->childs[1]);
+			push(node->childs[0]);
+			push(node->childs[1]);
 		}
 	}
 }
