@@ -7,7 +7,7 @@
 set -euo pipefail
 toolchain=$(realpath "$1")
 deps=$(realpath -m "$2")
-jobs=$(nproc)
+jobs=${KESTRUNE_JOBS:-$(nproc)}
 
 bullet_version=$(apt-cache showsrc bullet | awk '/^Version:/ { print $2; exit }')
 googletest_version=$(dpkg-query -W -f='${Version}' googletest)
