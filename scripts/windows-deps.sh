@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds what the Windows builds link, as static libraries, into <dependencies directory>/prefix:
 # Bullet's LinearMath, BulletCollision and BulletDynamics from Debian's source package of Bullet, and GoogleTest from
-# Debian's googletest sources. A directory whose recipe (this script, the toolchain, both source versions) is unchanged
-# is reused as it is; any change rebuilds it from scratch.
+# Debian's googletest sources. A directory whose recipe (this script, the toolchain, the source and compiler versions)
+# is unchanged is reused as it is; any change rebuilds it from scratch.
 #   windows-deps.sh <toolchain file> <dependencies directory>
 set -euo pipefail
 toolchain=$(realpath "$1")
@@ -11,7 +11,10 @@ jobs=${KESTRUNE_JOBS:-$(nproc)}
 
 bullet_version=$(apt-cache showsrc bullet | awk '/^Version:/ { print $2; exit }')
 googletest_version=$(dpkg-query -W -f='${Version}' googletest)
-recipe=$(cat "$0" "$toolchain" "$(dirname "$toolchain")/windows-mingw.cmake"; echo "bullet $bullet_version googletest $googletest_version")
+compilers=$(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix)
+recipe=$(cat "$0" "$toolchain" "$(dirname "$toolchain")/windows-mingw.cmake"
+	echo "bullet $bullet_version googletest $googletest_version"
+	echo "$compilers")
 if [ -f "$deps/recipe" ] && [ "$(cat "$deps/recipe")" = "$recipe" ]; then
 	echo "Windows dependencies in $deps are up to date"
 	exit 0

@@ -21,6 +21,14 @@ if [ -n "$duplicates" ]; then
 	exit 1
 fi
 
+# 329 functions for every build, 2 for Linux only and the 3 adapter objects: a declaration that the list above misses
+# (one laid out differently, say) would otherwise drop out of every check unseen.
+kinds=$(awk '{ print $2 "/" $4 }' <<<"$declared" | sort | uniq -c | awk '{ printf "%s %s ", $2, $1 }')
+if [ "$kinds" != "data/linux 3 function/all 329 function/linux 2 " ]; then
+	echo "the header should declare 329 functions for every build, 2 for Linux only and 3 objects; found: $kinds"
+	exit 1
+fi
+
 status=0
 if [[ $library == *.dll ]]; then
 	pe=$(objdump -p "$library")
