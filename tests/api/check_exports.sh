@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Compares the exports of the shared library (libkestrune-*.so or kestrune-*.dll) with the names the public header
 # declares for that build.
-#   check_exports.sh <library> <kestrune.h> <source directory> <library sources, colon-separated> [--complete]
+#   check_exports.sh <library> <kestrune.h> <source directory> <library sources, colon-separated>
+#                    [--complete | --complete-families=<family>,<family>...]
 # Fails when the library exports a name the header does not declare for the build (a mangled or leaked symbol, or on
 # Windows a Linux-only name), when a declared function is exported as data or the other way round, or when a built
 # src/api source defines a declared name that is not exported. Declared names that no built source defines yet are
-# listed by family; --complete fails on them too. A DLL must also need no DLL but the system's.
+# listed by family; --complete fails on them too, and --complete-families on those of the families it names. A DLL
+# must also need no DLL but the system's.
 set -euo pipefail
 library=$1
 header=$2
 source_dir=$3
 IFS=: read -r -a sources <<<"$4"
 complete=${5:-}
+complete_families=
+if [[ $complete == --complete-families=* ]]; then
+	complete_families=",${complete#--complete-families=},"
+	complete=
+fi
 
 # One line per declaration: "<family> <function|data> <name> <all|linux>".
 declared=$(awk -f "$(dirname "$0")/../../cmake/declared_exports.awk" "$header")
@@ -44,7 +51,8 @@ if [[ $library == *.dll ]]; then
 		status=1
 	fi
 else
-	exported=$(nm -D --defined-only "$library" | awk '{ print $3, ($2 == "T" ? "function" : ($2 ~ /^[BDR]$/ ? "data" : $2)) }' | sort)
+	# AddressSanitizer adds an __odr_asan.<name> indicator beside each exported variable; it is the build's, not a name.
+	exported=$(nm -D --defined-only "$library" | awk '$3 !~ /^__odr_asan\./ { print $3, ($2 == "T" ? "function" : ($2 ~ /^[BDR]$/ ? "data" : $2)) }' | sort)
 fi
 
 api_sources=()
@@ -72,12 +80,16 @@ while read -r family kind name _; do
 		echo "$name is declared as $kind but exported as $actual"
 		status=1
 	elif [ -z "$actual" ]; then
-		if defined_in_built_source "$name"; then missing+=("$family: $name"); else pending+=("$family"); fi
+		if defined_in_built_source "$name" || [[ $complete_families == *",$family,"* ]]; then
+			missing+=("$family: $name")
+		else
+			pending+=("$family")
+		fi
 	fi
 done <<<"$declared"
 
 if [ ${#missing[@]} -gt 0 ]; then
-	echo "declared by the header and named in a built src/api source, but not exported:"
+	echo "declared by the header and named in a built src/api source or of a complete family, but not exported:"
 	printf '  %s\n' "${missing[@]}"
 	status=1
 fi
