@@ -3,6 +3,7 @@
 #include "engine/bodies/bullet_body.h"
 #include "engine/bodies/proxy_shape.h"
 #include "engine/bodies/rigid_body.h"
+#include "engine/joints/joint.h"
 #include "engine/worlds/bullet_island_manager.h"
 #include "engine/worlds/bullet_world.h"
 #include "engine/worlds/reserve_growing.h"
@@ -18,7 +19,11 @@ DynamicsWorld::DynamicsWorld(const Vector3 &gravity)
 {
 }
 
-DynamicsWorld::~DynamicsWorld() = default;
+DynamicsWorld::~DynamicsWorld()
+{
+	// The joints leave their bodies' lists and Bullet's world, so they go while both stand.
+	mJoints.clear();
+}
 
 void DynamicsWorld::update(float timeStep)
 {
@@ -28,7 +33,9 @@ void DynamicsWorld::update(float timeStep)
 	mTimeStep = timeStep;
 	mNbIslands = 0;
 	wakeBodiesOfNewPairs();
+	updateJointFrames();
 	stepBullet(timeStep);
+	solveJointPositions();
 	readSimulatedStates();
 	if (mIsSleepingEnabled)
 		updateSleepingBodies();
@@ -65,8 +72,45 @@ bool DynamicsWorld::destroyCollisionBody(CollisionBody *body) noexcept
 	const auto rigid =
 	    std::find_if(mRigidBodies.begin(), mRigidBodies.end(), [body](const RigidBody *own) { return own == body; });
 	if (rigid != mRigidBodies.end())
+	{
+		// Its joints go first, while both of their bodies stand.
+		while ((*rigid)->getJointsList() != nullptr)
+			destroyJoint((*rigid)->getJointsList()->joint);
 		mRigidBodies.erase(rigid);
+	}
 	return destroyBody(body);
+}
+
+Joint *DynamicsWorld::createJoint(const JointInfo &info)
+{
+	// Room first, so that neither list can fail once the joint exists; the id is taken only then.
+	reserveGrowing(mJoints, mJoints.size() + 1);
+	const bool reusesId = !mFreeJointIds.empty();
+	if (!reusesId)
+		reserveGrowing(mFreeJointIds, size_t{mNextJointId} + 1);
+	std::unique_ptr<Joint> joint = Joint::create(*this, info, reusesId ? mFreeJointIds.back() : mNextJointId);
+	if (joint == nullptr)
+		return nullptr;
+	if (reusesId)
+		mFreeJointIds.pop_back();
+	else
+		++mNextJointId;
+	mJoints.push_back(std::move(joint));
+	return mJoints.back().get();
+}
+
+void DynamicsWorld::destroyJoint(Joint *joint) noexcept
+{
+	const auto found =
+	    std::find_if(mJoints.begin(), mJoints.end(), [joint](const std::unique_ptr<Joint> &owned) { return owned.get() == joint; });
+	RigidBody *body1 = joint->getBody1();
+	RigidBody *body2 = joint->getBody2();
+	// Within the room made when the id was first handed out.
+	mFreeJointIds.push_back(joint->getId());
+	// Erased in place: the position pass goes through the joints in the order they were made.
+	mJoints.erase(found);
+	body1->setIsSleeping(false);
+	body2->setIsSleeping(false);
 }
 
 void DynamicsWorld::wakeBodiesOfNewPairs()
@@ -83,6 +127,20 @@ void DynamicsWorld::stepBullet(float timeStep)
 	world.getSolverInfo().m_numIterations = static_cast<int>(std::min<uint32_t>(mNbVelocityIterations, INT_MAX));
 	// No sub-steps and no interpolation: one Bullet step of exactly this length.
 	world.stepSimulation(timeStep, 0);
+}
+
+void DynamicsWorld::updateJointFrames()
+{
+	for (const std::unique_ptr<Joint> &joint : mJoints)
+		joint->updateBulletFrames();
+}
+
+void DynamicsWorld::solveJointPositions()
+{
+	for (uint32_t iteration = 0; iteration < mNbPositionIterations; ++iteration)
+		for (const std::unique_ptr<Joint> &joint : mJoints)
+			if (joint->needsPositionPass())
+				joint->solvePositionConstraint();
 }
 
 void DynamicsWorld::onIslandsBuilt()
