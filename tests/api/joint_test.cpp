@@ -749,30 +749,26 @@ float largestGapOverTenSeconds(int links, int32_t technique)
 	return gap;
 }
 
-// Five links swinging for ten seconds stay within a few per cent of a link's length of joined, and the pass after
-// the step leaves less of a gap than the bias alone.
+// Five links swinging for ten seconds stay within 2 % of a link's length of joined, and the pass after the step
+// leaves less of a gap than the bias alone.
 TEST(ChainPhysics, BothTechniquesKeepFiveLinksTogetherAndTheSeparatePassDriftsLess)
 {
 	const float baumgarte = largestGapOverTenSeconds(5, KESTRUNE_BAUMGARTE_JOINTS);
 	const float separatePass = largestGapOverTenSeconds(5, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
 	std::printf("five links: largest gap %g m (Baumgarte), %g m (separate pass)\n", baumgarte, separatePass);
-	EXPECT_LT(baumgarte, 0.05f * Chain::cLinkLength);
+	EXPECT_LT(baumgarte, 0.02f * Chain::cLinkLength);
 	EXPECT_LT(separatePass, 0.5f * baumgarte);
 }
 
-class TwentyLinkChain : public ::testing::TestWithParam<int32_t>
+// Twenty links swinging for ten seconds stay joined: the pass after the step keeps every joint within 3 % of a link's
+// length, the bias alone within a quarter of a link.
+TEST(ChainPhysics, TwentyLinksStayJoinedWithEitherTechnique)
 {
-};
-
-// Twenty links swinging for ten seconds stay joined: no joint opens by more than a quarter of a link.
-TEST_P(TwentyLinkChain, StaysJoined)
-{
-	const float gap = largestGapOverTenSeconds(20, GetParam());
-	std::printf("twenty links, technique %d: largest gap %g m\n", GetParam(), gap);
-	EXPECT_LT(gap, 0.25f * Chain::cLinkLength);
+	const float baumgarte = largestGapOverTenSeconds(20, KESTRUNE_BAUMGARTE_JOINTS);
+	const float separatePass = largestGapOverTenSeconds(20, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
+	std::printf("twenty links: largest gap %g m (Baumgarte), %g m (separate pass)\n", baumgarte, separatePass);
+	EXPECT_LT(baumgarte, 0.25f * Chain::cLinkLength);
+	EXPECT_LT(separatePass, 0.03f * Chain::cLinkLength);
 }
-
-INSTANTIATE_TEST_SUITE_P(BothTechniques, TwentyLinkChain,
-                         ::testing::Values(KESTRUNE_BAUMGARTE_JOINTS, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL));
 
 } // namespace

@@ -14,7 +14,10 @@ std::unique_ptr<BulletJoint> createBulletJoint(const BallAndSocketJointInfo &inf
 	auto constraint =
 	    std::make_unique<btPoint2PointConstraint>(bulletRigidBodyOf(*info.body1), bulletRigidBodyOf(*info.body2),
 	                                              bullet->constraintFrames[0].getOrigin(), bullet->constraintFrames[1].getOrigin());
+	if (correctsPositionsInPass(reinterpret_cast<const JointInfo &>(info)))
+		constraint->setParam(BT_CONSTRAINT_ERP, 0.0f);
 	bullet->constraint = std::move(constraint);
+	bullet->freedom = BulletJoint::Freedom::Rotation;
 	return bullet;
 }
 

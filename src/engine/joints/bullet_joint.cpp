@@ -37,6 +37,49 @@ bool BulletJoint::followBulletFrames(const btTransform &bulletFrame1, const btTr
 	return true;
 }
 
+btVector3 BulletJoint::arm(int side) const
+{
+	const btRigidBody &body = side == 0 ? constraint->getRigidBodyA() : constraint->getRigidBodyB();
+	return body.getWorldTransform().getBasis() * constraintFrames[side].getOrigin();
+}
+
+void BulletJoint::applyWarmStart()
+{
+	// The solver adds each row's share to the feedback.
+	feedback.m_appliedForceBodyA.setZero();
+	feedback.m_appliedTorqueBodyA.setZero();
+	feedback.m_appliedForceBodyB.setZero();
+	feedback.m_appliedTorqueBodyB.setZero();
+	// The impulse acts at each body's anchor as it is now, so that it turns with the bodies.
+	constraint->getRigidBodyA().applyImpulse(-warmStartImpulse, arm(0));
+	constraint->getRigidBodyA().applyTorqueImpulse(-warmStartAngularImpulse);
+	constraint->getRigidBodyB().applyImpulse(warmStartImpulse, arm(1));
+	constraint->getRigidBodyB().applyTorqueImpulse(warmStartAngularImpulse);
+}
+
+void BulletJoint::accumulateImpulses(float timeStep)
+{
+	const btVector3 impulse = feedback.m_appliedForceBodyB * timeStep;
+	warmStartImpulse += impulse;
+	warmStartAngularImpulse += feedback.m_appliedTorqueBodyB * timeStep - arm(1).cross(impulse);
+	const btVector3 axis =
+	    constraint->getRigidBodyA().getWorldTransform().getBasis() * constraintFrames[0].getBasis().getColumn(BulletAxisMotor::cAxisColumn);
+	switch (freedom)
+	{
+	case Freedom::None:
+		break;
+	case Freedom::Rotation:
+		warmStartAngularImpulse.setZero();
+		break;
+	case Freedom::RotationAboutAxis:
+		warmStartAngularImpulse -= axis * axis.dot(warmStartAngularImpulse);
+		break;
+	case Freedom::TranslationAlongAxis:
+		warmStartImpulse -= axis * axis.dot(warmStartImpulse);
+		break;
+	}
+}
+
 void BulletJoint::joinAnchors(PositionBody &body1, PositionBody &body2, bool alongAxisFree) const
 {
 	const btVector3 anchor1 = body1.getPose() * constraintFrames[0].getOrigin();

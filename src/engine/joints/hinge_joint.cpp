@@ -6,6 +6,8 @@ namespace kestrune {
 
 namespace {
 
+// The limit's rate of error reduction under either technique: the solver's own, which the other rows use too.
+constexpr btScalar cLimitErrorReduction = 0.2f;
 // Bullet's hinge limit scales its correction by a bias factor and bounces off with its relaxation factor: a full
 // bias, so that the limit corrects at the world's error reduction rate as every other joint row does, and no bounce.
 constexpr btScalar cLimitSoftness = 0.9f;
@@ -21,7 +23,12 @@ std::unique_ptr<BulletJoint> createBulletJoint(const HingeJointInfo &info)
 	const btTransform &frame2 = bullet->constraintFrames[1];
 	// Frame A as the reference: the angle is that of body 2 relative to body 1.
 	auto constraint = std::make_unique<btHingeConstraint>(body1, body2, frame1, frame2, true);
+	// Bullet's limit row takes the rate of the other rows unless it has its own.
+	constraint->setParam(BT_CONSTRAINT_STOP_ERP, cLimitErrorReduction);
+	if (correctsPositionsInPass(reinterpret_cast<const JointInfo &>(info)))
+		constraint->setParam(BT_CONSTRAINT_ERP, 0.0f);
 	bullet->constraint = std::move(constraint);
+	bullet->freedom = BulletJoint::Freedom::RotationAboutAxis;
 	bullet->motor = std::make_unique<BulletAxisMotor>(BulletAxisMotor::Kind::Angular, body1, body2, frame1, frame2);
 	return bullet;
 }

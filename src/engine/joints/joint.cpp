@@ -45,6 +45,7 @@ Joint::Joint(DynamicsWorld &world, const JointInfo &info, uint32_t id, JointType
       mTechnique(static_cast<JointsPositionCorrectionTechnique>(info.positionCorrectionTechnique)),
       mIsCollisionEnabled(info.isCollisionEnabled), mId(id), mBullet(std::move(bullet))
 {
+	mBullet->constraint->setJointFeedback(&mBullet->feedback);
 	// Nothing below can fail: the joint is whole once it is in the lists.
 	mListElements[0].joint = this;
 	mListElements[1].joint = this;
@@ -79,6 +80,25 @@ void Joint::updateBulletFrames()
 {
 	if (mBullet->followBulletFrames(mBody1->getBulletBody().frame, mBody2->getBulletBody().frame))
 		applyConstraintFrames();
+}
+
+void Joint::warmStart()
+{
+	mBullet->isWarmStarted = mBullet->isInWorld && (movesInStep(*mBody1) || movesInStep(*mBody2));
+	if (mBullet->isWarmStarted)
+		mBullet->applyWarmStart();
+}
+
+void Joint::storeImpulses(float timeStep)
+{
+	if (mBullet->isWarmStarted)
+	{
+		mBullet->accumulateImpulses(timeStep);
+		return;
+	}
+	// A joint left out of a step (asleep, or out of the simulation) starts again from nothing.
+	mBullet->warmStartImpulse.setZero();
+	mBullet->warmStartAngularImpulse.setZero();
 }
 
 bool Joint::needsPositionPass() const

@@ -25,9 +25,7 @@ enum class JointsPositionCorrectionTechnique : int32_t
 {
 	// The position error is fed back into the velocity constraints as a bias.
 	Baumgarte = 0,
-	// The same bias, and then a pass after the step that moves the bodies back onto the joint. Bullet's solver starts
-	// each step's joint impulses from nothing, so without the bias the velocity errors of a long chain would grow
-	// from step to step faster than the pass can take them out.
+	// The velocity constraints carry no position error; a pass after the step moves the bodies back onto the joint.
 	NonLinearGaussSeidel = 1
 };
 
@@ -74,6 +72,10 @@ public:
 	// Brings the constraint's frames up to date with the bodies' frames in the simulation, which move with the
 	// centre of mass.
 	void updateBulletFrames();
+	// Once the step's islands are known: a joint the step solves starts from the impulses it has applied so far.
+	void warmStart();
+	// After the step's solver: the step's impulses, for the next step.
+	void storeImpulses(float timeStep);
 	// Whether the position pass of this step corrects the joint: its technique asks for it and a body moves.
 	bool needsPositionPass() const;
 	// One iteration of the position pass: moves the bodies' poses in the simulation towards the joint's.

@@ -7,7 +7,9 @@ namespace kestrune {
 
 namespace {
 
-// The translations along x and y and every rotation are held at 0; the slider's axis is z.
+// Bullet's six degrees of freedom: the translations along x, y and z (the slider's axis), then the rotations.
+constexpr int cNbAxes = 6;
+// The translations along x and y and every rotation are held at 0.
 const btVector3 cLocked(0.0f, 0.0f, 0.0f);
 
 std::unique_ptr<BulletJoint> createBulletJoint(const SliderJointInfo &info)
@@ -24,7 +26,13 @@ std::unique_ptr<BulletJoint> createBulletJoint(const SliderJointInfo &info)
 	constraint->setLinearUpperLimit(cLocked);
 	constraint->setAngularLowerLimit(cLocked);
 	constraint->setAngularUpperLimit(cLocked);
+	// The limit along the axis keeps its bias under either technique; the locked axes leave theirs to the pass.
+	if (correctsPositionsInPass(reinterpret_cast<const JointInfo &>(info)))
+		for (int axis = 0; axis < cNbAxes; ++axis)
+			if (axis != BulletAxisMotor::cAxisColumn)
+				constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.0f, axis);
 	bullet->constraint = std::move(constraint);
+	bullet->freedom = BulletJoint::Freedom::TranslationAlongAxis;
 	// Bullet's own motor of this constraint drives the other way, and shares its impulse with the limit's.
 	bullet->motor = std::make_unique<BulletAxisMotor>(BulletAxisMotor::Kind::Linear, body1, body2, frame1, frame2);
 	return bullet;

@@ -35,6 +35,7 @@ void DynamicsWorld::update(float timeStep)
 	wakeBodiesOfNewPairs();
 	updateJointFrames();
 	stepBullet(timeStep);
+	storeJointImpulses();
 	solveJointPositions();
 	readSimulatedStates();
 	if (mIsSleepingEnabled)
@@ -135,6 +136,18 @@ void DynamicsWorld::updateJointFrames()
 		joint->updateBulletFrames();
 }
 
+void DynamicsWorld::warmStartJoints()
+{
+	for (const std::unique_ptr<Joint> &joint : mJoints)
+		joint->warmStart();
+}
+
+void DynamicsWorld::storeJointImpulses()
+{
+	for (const std::unique_ptr<Joint> &joint : mJoints)
+		joint->storeImpulses(mTimeStep);
+}
+
 void DynamicsWorld::solveJointPositions()
 {
 	for (uint32_t iteration = 0; iteration < mNbPositionIterations; ++iteration)
@@ -148,6 +161,7 @@ void DynamicsWorld::onIslandsBuilt()
 	collectIslands();
 	wakeIslands();
 	prepareForSolver();
+	warmStartJoints();
 }
 
 void DynamicsWorld::collectIslands()

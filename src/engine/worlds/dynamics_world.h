@@ -145,6 +145,8 @@ private:
 	// The constraints follow their bodies' frames in Bullet, which move with the centre of mass.
 	void updateJointFrames();
 	void stepBullet(float timeStep);
+	// The joints' impulses of the step, from which the next one starts.
+	void storeJointImpulses();
 	// The position pass of the joints that ask for one, run for the position-solver iteration count.
 	void solveJointPositions();
 	// Called by Bullet between collision detection and the solver, once the islands of the step are known: the
@@ -159,6 +161,8 @@ private:
 	size_t addIsland();
 	void wakeIslands();
 	void prepareForSolver();
+	// After the bodies' velocities: the joints start from the impulses they have applied so far.
+	void warmStartJoints();
 
 	uint32_t mNbVelocityIterations = cDefaultVelocityIterations;
 	uint32_t mNbPositionIterations = cDefaultPositionIterations;
