@@ -695,10 +695,10 @@ public:
 	static constexpr float cLinkLength = 0.5f;
 	static constexpr float cTilt = 30.0f * cPi / 180.0f;
 
-	Chain(Scene &scene, int links, int32_t technique)
+	Chain(Scene &scene, int links, int32_t technique, float tilt = cTilt)
 	{
-		const Vector3 direction(std::sin(cTilt), -std::cos(cTilt), 0.0f);
-		const Vector3 turn(0.0f, 0.0f, cTilt - 0.5f * cPi);
+		const Vector3 direction(std::sin(tilt), -std::cos(tilt), 0.0f);
+		const Vector3 turn(0.0f, 0.0f, tilt - 0.5f * cPi);
 		RigidBody *previous = scene.createBox(cSmallBox, cOrigin);
 		RigidBodySetType(previous, KESTRUNE_STATIC_BODY);
 		BoxShape *linkShape = scene.boxShape(Vector3(0.5f * cLinkLength, 0.05f, 0.05f));
@@ -711,6 +711,7 @@ public:
 			const BallAndSocketJointInfo info = ballRecord(previous, link, physics_scene::scaled(direction, start), technique);
 			DynamicsWorldCreateJoint(scene.world(), KESTRUNE_JOINT_INFO(&info));
 			mJoints.push_back({previous, link, i == 0 ? cOrigin : Vector3(0.5f * cLinkLength, 0.0f, 0.0f)});
+			mLinks.push_back(link);
 			previous = link;
 		}
 	}
@@ -725,6 +726,11 @@ public:
 		return gap;
 	}
 
+	bool isAsleep() const
+	{
+		return std::all_of(mLinks.begin(), mLinks.end(), [](RigidBody *link) { return BodyIsSleeping(link); });
+	}
+
 private:
 	struct Link
 	{
@@ -733,6 +739,7 @@ private:
 		Vector3 anchorOnBody1;
 	};
 	std::vector<Link> mJoints;
+	std::vector<RigidBody *> mLinks;
 };
 
 // The largest anchor gap of a chain over ten seconds of swinging.
@@ -749,6 +756,29 @@ float largestGapOverTenSeconds(int links, int32_t technique)
 	return gap;
 }
 
+// A chain of twenty hanging straight down holds its weight and falls asleep. The bias alone leaves each joint
+// stretched by a little over 1 % of a link (the solver carries over only part of its impulses, or the bias makes the
+// chain bounce); the pass after the step closes the joints.
+TEST(ChainPhysics, HangingChainRestsAndSleeps)
+{
+	struct Case
+	{
+		int32_t technique;
+		float largestGap;
+	};
+	for (const Case &c : {Case{KESTRUNE_BAUMGARTE_JOINTS, 0.02f * Chain::cLinkLength},
+	                      Case{KESTRUNE_NON_LINEAR_GAUSS_SEIDEL, 0.001f * Chain::cLinkLength}})
+	{
+		SCOPED_TRACE(c.technique);
+		Scene scene;
+		Chain chain(scene, 20, c.technique, 0.0f);
+		scene.simulate(8.0f);
+		std::printf("hanging chain, technique %d: gap %g m\n", c.technique, chain.largestGap());
+		EXPECT_TRUE(chain.isAsleep());
+		EXPECT_LT(chain.largestGap(), c.largestGap);
+	}
+}
+
 // Five links swinging for ten seconds stay within 2 % of a link's length of joined, and the pass after the step
 // leaves less of a gap than the bias alone.
 TEST(ChainPhysics, BothTechniquesKeepFiveLinksTogetherAndTheSeparatePassDriftsLess)
@@ -761,13 +791,13 @@ TEST(ChainPhysics, BothTechniquesKeepFiveLinksTogetherAndTheSeparatePassDriftsLe
 }
 
 // Twenty links swinging for ten seconds stay joined: the pass after the step keeps every joint within 3 % of a link's
-// length, the bias alone within a quarter of a link.
+// length, the bias alone within 6 %.
 TEST(ChainPhysics, TwentyLinksStayJoinedWithEitherTechnique)
 {
 	const float baumgarte = largestGapOverTenSeconds(20, KESTRUNE_BAUMGARTE_JOINTS);
 	const float separatePass = largestGapOverTenSeconds(20, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
 	std::printf("twenty links: largest gap %g m (Baumgarte), %g m (separate pass)\n", baumgarte, separatePass);
-	EXPECT_LT(baumgarte, 0.25f * Chain::cLinkLength);
+	EXPECT_LT(baumgarte, 0.06f * Chain::cLinkLength);
 	EXPECT_LT(separatePass, 0.03f * Chain::cLinkLength);
 }
 

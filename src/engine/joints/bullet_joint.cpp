@@ -45,11 +45,8 @@ btVector3 BulletJoint::arm(int side) const
 
 void BulletJoint::applyWarmStart()
 {
-	// The solver adds each row's share to the feedback.
-	feedback.m_appliedForceBodyA.setZero();
-	feedback.m_appliedTorqueBodyA.setZero();
-	feedback.m_appliedForceBodyB.setZero();
-	feedback.m_appliedTorqueBodyB.setZero();
+	warmStartImpulse *= warmStartFactor;
+	warmStartAngularImpulse *= warmStartFactor;
 	// The impulse acts at each body's anchor as it is now, so that it turns with the bodies.
 	constraint->getRigidBodyA().applyImpulse(-warmStartImpulse, arm(0));
 	constraint->getRigidBodyA().applyTorqueImpulse(-warmStartAngularImpulse);

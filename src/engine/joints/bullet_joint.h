@@ -61,13 +61,16 @@ struct BulletJoint
 	std::unique_ptr<BulletAxisMotor> motor;
 	bool isInWorld = false;
 	Freedom freedom = Freedom::None;
-	// What the solver applied to body 2 in the last step, through every row of the constraint.
+	// What the solver applied to body 2 in the last step, through every row of the constraint; the solver clears it
+	// at the start of each step.
 	btJointFeedback feedback;
 	// The impulse the constraint applied to body 2 in all in the steps so far, at its anchor, and the angular
 	// impulse besides; the next step starts from it (body 1 from its opposite). Bullet's solver starts each step's
 	// joint impulses from nothing, and a long chain would then stretch under its own weight.
 	btVector3 warmStartImpulse = btVector3(0.0f, 0.0f, 0.0f);
 	btVector3 warmStartAngularImpulse = btVector3(0.0f, 0.0f, 0.0f);
+	// The share of the impulses carried over that the next step starts from.
+	btScalar warmStartFactor = 1.0f;
 	// Whether the present step solves the constraint.
 	bool isWarmStarted = false;
 

@@ -14,6 +14,8 @@ namespace kestrune {
 
 namespace {
 
+constexpr float cBiasedWarmStartFactor = 0.85f;
+
 // A body the step moves: awake and not static.
 bool movesInStep(const RigidBody &body)
 {
@@ -46,6 +48,10 @@ Joint::Joint(DynamicsWorld &world, const JointInfo &info, uint32_t id, JointType
       mIsCollisionEnabled(info.isCollisionEnabled), mId(id), mBullet(std::move(bullet))
 {
 	mBullet->constraint->setJointFeedback(&mBullet->feedback);
+	// Carried over whole, the bias of the Baumgarte rows overshoots from step to step and a hanging chain bounces;
+	// Bullet's contacts carry over the same share.
+	if (mTechnique == JointsPositionCorrectionTechnique::Baumgarte)
+		mBullet->warmStartFactor = cBiasedWarmStartFactor;
 	// Nothing below can fail: the joint is whole once it is in the lists.
 	mListElements[0].joint = this;
 	mListElements[1].joint = this;
