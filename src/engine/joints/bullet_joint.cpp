@@ -59,22 +59,17 @@ void BulletJoint::accumulateImpulses(float timeStep)
 	const btVector3 impulse = feedback.m_appliedForceBodyB * timeStep;
 	warmStartImpulse += impulse;
 	warmStartAngularImpulse += feedback.m_appliedTorqueBodyB * timeStep - arm(1).cross(impulse);
+	if (freedom == Freedom::None)
+		return;
+	if (freedom == Freedom::Rotation)
+	{
+		warmStartAngularImpulse.setZero();
+		return;
+	}
 	const btVector3 axis =
 	    constraint->getRigidBodyA().getWorldTransform().getBasis() * constraintFrames[0].getBasis().getColumn(BulletAxisMotor::cAxisColumn);
-	switch (freedom)
-	{
-	case Freedom::None:
-		break;
-	case Freedom::Rotation:
-		warmStartAngularImpulse.setZero();
-		break;
-	case Freedom::RotationAboutAxis:
-		warmStartAngularImpulse -= axis * axis.dot(warmStartAngularImpulse);
-		break;
-	case Freedom::TranslationAlongAxis:
-		warmStartImpulse -= axis * axis.dot(warmStartImpulse);
-		break;
-	}
+	btVector3 &alongAxis = freedom == Freedom::RotationAboutAxis ? warmStartAngularImpulse : warmStartImpulse;
+	alongAxis -= axis * axis.dot(alongAxis);
 }
 
 void BulletJoint::joinAnchors(PositionBody &body1, PositionBody &body2, bool alongAxisFree) const
