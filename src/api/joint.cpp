@@ -56,8 +56,8 @@ KESTRUNE_API void DynamicsWorldDestroyJoint(DynamicsWorld *world, Joint **joint)
 {
 	if (world == nullptr || *joint == nullptr)
 		return;
-	world->destroyJoint(*joint);
-	*joint = nullptr;
+	if (world->destroyJoint(*joint))
+		*joint = nullptr;
 }
 
 KESTRUNE_API RigidBody *JointGetBody1(Joint *joint)

@@ -299,6 +299,19 @@ TEST_F(JointTest, DestroyClearsOnlyWithAWorldAndWakesBothBodies)
 	EXPECT_FALSE(BodyIsSleeping(mBody2));
 }
 
+TEST_F(JointTest, AJointOfAnotherWorldIsLeftAlone)
+{
+	Scene other;
+	RigidBody *body1 = other.createBox(cSmallBox, cOrigin);
+	RigidBody *body2 = other.createBox(cSmallBox, Vector3(1.0f, 0.0f, 0.0f));
+	const BallAndSocketJointInfo info = ballRecord(body1, body2, Vector3(0.5f, 0.0f, 0.0f));
+	Joint *foreign = DynamicsWorldCreateJoint(other.world(), KESTRUNE_JOINT_INFO(&info));
+	DynamicsWorldDestroyJoint(mScene.world(), &foreign);
+	EXPECT_NE(foreign, nullptr);
+	EXPECT_EQ(DynamicsWorldGetNbJoints(other.world()), 1u);
+	EXPECT_EQ(jointsOf(body1), (std::vector<Joint *>{foreign}));
+}
+
 TEST_F(JointTest, DestroyingABodyDestroysItsJoints)
 {
 	RigidBody *third = mScene.createBox(cSmallBox, Vector3(1.5f, 0.0f, 0.0f));

@@ -100,10 +100,13 @@ Joint *DynamicsWorld::createJoint(const JointInfo &info)
 	return mJoints.back().get();
 }
 
-void DynamicsWorld::destroyJoint(Joint *joint) noexcept
+bool DynamicsWorld::destroyJoint(Joint *joint) noexcept
 {
+	// By address: a joint of another world is not in the list and is never followed.
 	const auto found =
 	    std::find_if(mJoints.begin(), mJoints.end(), [joint](const std::unique_ptr<Joint> &owned) { return owned.get() == joint; });
+	if (found == mJoints.end())
+		return false;
 	RigidBody *body1 = joint->getBody1();
 	RigidBody *body2 = joint->getBody2();
 	// Within the room made when the id was first handed out.
@@ -112,6 +115,7 @@ void DynamicsWorld::destroyJoint(Joint *joint) noexcept
 	mJoints.erase(found);
 	body1->setIsSleeping(false);
 	body2->setIsSleeping(false);
+	return true;
 }
 
 void DynamicsWorld::wakeBodiesOfNewPairs()

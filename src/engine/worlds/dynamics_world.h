@@ -123,8 +123,9 @@ public:
 	// The joint of the kind the record's type code names, with the next joint id; null and nothing made for another
 	// code.
 	Joint *createJoint(const JointInfo &info);
-	// Wakes both bodies and frees the id; allocates nothing, so cannot fail.
-	void destroyJoint(Joint *joint) noexcept;
+	// Destroys a joint of this world, wakes both bodies, frees the id and returns true; a joint of another world is left
+	// alone (false). Allocates nothing, so cannot fail.
+	bool destroyJoint(Joint *joint) noexcept;
 
 	// The length of the last step (the step before the first update), which stretches the tree's boxes.
 	float getTimeStep() const
