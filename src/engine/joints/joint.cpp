@@ -88,8 +88,9 @@ void Joint::updateBulletFrames()
 		applyConstraintFrames();
 }
 
-void Joint::warmStart()
+void Joint::prepareForSolver()
 {
+	updateBulletFrames();
 	mBullet->isWarmStarted = mBullet->isInWorld && (movesInStep(*mBody1) || movesInStep(*mBody2));
 	if (mBullet->isWarmStarted)
 		mBullet->applyWarmStart();

@@ -69,11 +69,10 @@ public:
 	// What the world calls.
 	// Puts the joint in the simulation or takes it out, so that it is in exactly while both bodies are active.
 	void updateSimulationMembership();
-	// Brings the constraint's frames up to date with the bodies' frames in the simulation, which move with the
-	// centre of mass.
-	void updateBulletFrames();
-	// Once the step's islands are known: a joint the step solves starts from the impulses it has applied so far.
-	void warmStart();
+	// Once the step's islands are known, before its solver: the constraint's frames follow the bodies' frames in
+	// Bullet (which move with the centre of mass), and a joint the step solves starts from the impulses it has
+	// applied so far.
+	void prepareForSolver();
 	// After the step's solver: the step's impulses, for the next step.
 	void storeImpulses(float timeStep);
 	// Whether the position pass of this step corrects the joint: its technique asks for it and a body moves.
@@ -94,6 +93,7 @@ protected:
 	virtual void applyConstraintFrames() = 0;
 
 private:
+	void updateBulletFrames();
 	void addToSimulation();
 	void removeFromSimulation() noexcept;
 

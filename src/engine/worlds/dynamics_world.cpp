@@ -33,10 +33,8 @@ void DynamicsWorld::update(float timeStep)
 	mTimeStep = timeStep;
 	mNbIslands = 0;
 	wakeBodiesOfNewPairs();
-	updateJointFrames();
 	stepBullet(timeStep);
-	storeJointImpulses();
-	solveJointPositions();
+	finishJoints();
 	readSimulatedStates();
 	if (mIsSleepingEnabled)
 		updateSleepingBodies();
@@ -134,30 +132,24 @@ void DynamicsWorld::stepBullet(float timeStep)
 	world.stepSimulation(timeStep, 0);
 }
 
-void DynamicsWorld::updateJointFrames()
+void DynamicsWorld::prepareJointsForSolver()
 {
 	for (const std::unique_ptr<Joint> &joint : mJoints)
-		joint->updateBulletFrames();
+		joint->prepareForSolver();
 }
 
-void DynamicsWorld::warmStartJoints()
+void DynamicsWorld::finishJoints()
 {
+	mPositionPassJoints.clear();
 	for (const std::unique_ptr<Joint> &joint : mJoints)
-		joint->warmStart();
-}
-
-void DynamicsWorld::storeJointImpulses()
-{
-	for (const std::unique_ptr<Joint> &joint : mJoints)
+	{
 		joint->storeImpulses(mTimeStep);
-}
-
-void DynamicsWorld::solveJointPositions()
-{
+		if (joint->needsPositionPass())
+			mPositionPassJoints.push_back(joint.get());
+	}
 	for (uint32_t iteration = 0; iteration < mNbPositionIterations; ++iteration)
-		for (const std::unique_ptr<Joint> &joint : mJoints)
-			if (joint->needsPositionPass())
-				joint->solvePositionConstraint();
+		for (Joint *joint : mPositionPassJoints)
+			joint->solvePositionConstraint();
 }
 
 void DynamicsWorld::onIslandsBuilt()
@@ -165,7 +157,7 @@ void DynamicsWorld::onIslandsBuilt()
 	collectIslands();
 	wakeIslands();
 	prepareForSolver();
-	warmStartJoints();
+	prepareJointsForSolver();
 }
 
 void DynamicsWorld::collectIslands()

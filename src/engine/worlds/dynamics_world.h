@@ -143,13 +143,10 @@ private:
 
 	// The phases of a step, in order.
 	void wakeBodiesOfNewPairs();
-	// The constraints follow their bodies' frames in Bullet, which move with the centre of mass.
-	void updateJointFrames();
 	void stepBullet(float timeStep);
-	// The joints' impulses of the step, from which the next one starts.
-	void storeJointImpulses();
-	// The position pass of the joints that ask for one, run for the position-solver iteration count.
-	void solveJointPositions();
+	// The joints keep the step's impulses for the next step, and those that ask for it get the position pass, run
+	// for the position-solver iteration count.
+	void finishJoints();
 	// Called by Bullet between collision detection and the solver, once the islands of the step are known: the
 	// islands with an awake body are woken whole, and their bodies handed to the solver.
 	void onIslandsBuilt();
@@ -162,8 +159,8 @@ private:
 	size_t addIsland();
 	void wakeIslands();
 	void prepareForSolver();
-	// After the bodies' velocities: the joints start from the impulses they have applied so far.
-	void warmStartJoints();
+	// After the bodies' velocities: the joints' frames and the impulses they start from.
+	void prepareJointsForSolver();
 
 	uint32_t mNbVelocityIterations = cDefaultVelocityIterations;
 	uint32_t mNbPositionIterations = cDefaultPositionIterations;
@@ -177,6 +174,8 @@ private:
 	std::vector<RigidBody *> mRigidBodies;
 	// In the order of creation, which the position pass follows.
 	std::vector<std::unique_ptr<Joint>> mJoints;
+	// The joints of the running step's position pass.
+	std::vector<Joint *> mPositionPassJoints;
 	uint32_t mNextJointId = 0;
 	// Freed joint ids, the most recently freed last; its capacity is kept at least mNextJointId.
 	std::vector<uint32_t> mFreeJointIds;
