@@ -150,7 +150,7 @@ KESTRUNE_API void HingeJointSetMotorSpeed(HingeJoint *hinge, float speed)
 	hinge->setMotorSpeed(speed);
 }
 
-KESTRUNE_API float HingeJointGetMaxMotorTorque(HingeJoint *hinge)
+KESTRUNE_LINUX_ONLY_API float HingeJointGetMaxMotorTorque(HingeJoint *hinge)
 {
 	return hinge->getMaxMotorTorque();
 }
