@@ -941,7 +941,8 @@ KESTRUNE_API SliderJoint *DynamicsWorldCreateSliderJoint(DynamicsWorld *world, c
 KESTRUNE_API HingeJoint *DynamicsWorldCreateHingeJoint(DynamicsWorld *world, const JointInfo *jointInfo);
 /// As DynamicsWorldCreateJoint; null unless the joint is a fixed joint (a joint of another kind stays).
 KESTRUNE_API FixedJoint *DynamicsWorldCreateFixedJoint(DynamicsWorld *world, const JointInfo *jointInfo);
-/// Destroys the joint in *joint, wakes its bodies and stores null; null world or null in *joint: nothing.
+/// Destroys the joint in *joint, wakes its bodies and stores null; null world or null in *joint: nothing. A joint of
+/// another world is left alone, and so is *joint.
 KESTRUNE_API void DynamicsWorldDestroyJoint(DynamicsWorld *world, Joint **joint);
 
 /// @}

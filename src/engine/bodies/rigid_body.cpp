@@ -3,6 +3,7 @@
 #include "engine/bodies/bullet_body.h"
 #include "engine/bodies/bullet_conversions.h"
 #include "engine/bodies/proxy_shape.h"
+#include "engine/joints/joint.h"
 #include "engine/shapes/collision_shape.h"
 #include "engine/worlds/dynamics_world.h"
 
@@ -140,6 +141,27 @@ void RigidBody::setIsSleeping(bool sleeping)
 		resetForces();
 	}
 	CollisionBody::setIsSleeping(sleeping);
+}
+
+void RigidBody::setIsActive(bool active)
+{
+	CollisionBody::setIsActive(active);
+	for (JointListElement *element = mJointsList; element != nullptr; element = element->next)
+		element->joint->updateSimulationMembership();
+}
+
+void RigidBody::addJointListElement(JointListElement &element)
+{
+	element.next = mJointsList;
+	mJointsList = &element;
+}
+
+void RigidBody::removeJointListElement(JointListElement &element) noexcept
+{
+	JointListElement **link = &mJointsList;
+	while (*link != &element)
+		link = &(*link)->next;
+	*link = element.next;
 }
 
 void RigidBody::setMass(float mass)

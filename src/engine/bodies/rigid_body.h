@@ -29,6 +29,8 @@ public:
 	void removeCollisionShape(ProxyShape *proxyShape) noexcept override;
 
 	void setIsSleeping(bool sleeping) override;
+	// The body's joints follow it into the simulation and out of it.
+	void setIsActive(bool active) override;
 
 	float getMass() const
 	{
@@ -106,6 +108,9 @@ public:
 	{
 		return mJointsList;
 	}
+	// A new joint's element goes at the head of the list; a destroyed joint's is unlinked.
+	void addJointListElement(JointListElement &element);
+	void removeJointListElement(JointListElement &element) noexcept;
 
 	// Dynamic bodies only: a sleeping body is woken, the force added to the external force.
 	void applyForceToCenterOfMass(const Vector3 &force);

@@ -3,6 +3,7 @@
 #include "engine/bodies/bullet_body.h"
 #include "engine/bodies/proxy_shape.h"
 #include "engine/bodies/rigid_body.h"
+#include "engine/joints/joint.h"
 #include "engine/worlds/bullet_island_manager.h"
 #include "engine/worlds/bullet_world.h"
 #include "engine/worlds/reserve_growing.h"
@@ -18,7 +19,11 @@ DynamicsWorld::DynamicsWorld(const Vector3 &gravity)
 {
 }
 
-DynamicsWorld::~DynamicsWorld() = default;
+DynamicsWorld::~DynamicsWorld()
+{
+	// The joints leave their bodies' lists and Bullet's world, so they go while both stand.
+	mJoints.clear();
+}
 
 void DynamicsWorld::update(float timeStep)
 {
@@ -29,6 +34,7 @@ void DynamicsWorld::update(float timeStep)
 	mNbIslands = 0;
 	wakeBodiesOfNewPairs();
 	stepBullet(timeStep);
+	finishJoints();
 	readSimulatedStates();
 	if (mIsSleepingEnabled)
 		updateSleepingBodies();
@@ -65,8 +71,49 @@ bool DynamicsWorld::destroyCollisionBody(CollisionBody *body) noexcept
 	const auto rigid =
 	    std::find_if(mRigidBodies.begin(), mRigidBodies.end(), [body](const RigidBody *own) { return own == body; });
 	if (rigid != mRigidBodies.end())
+	{
+		// Its joints go first, while both of their bodies stand.
+		while ((*rigid)->getJointsList() != nullptr)
+			destroyJoint((*rigid)->getJointsList()->joint);
 		mRigidBodies.erase(rigid);
+	}
 	return destroyBody(body);
+}
+
+Joint *DynamicsWorld::createJoint(const JointInfo &info)
+{
+	// Room first, so that neither list can fail once the joint exists; the id is taken only then.
+	reserveGrowing(mJoints, mJoints.size() + 1);
+	const bool reusesId = !mFreeJointIds.empty();
+	if (!reusesId)
+		reserveGrowing(mFreeJointIds, size_t{mNextJointId} + 1);
+	std::unique_ptr<Joint> joint = Joint::create(*this, info, reusesId ? mFreeJointIds.back() : mNextJointId);
+	if (joint == nullptr)
+		return nullptr;
+	if (reusesId)
+		mFreeJointIds.pop_back();
+	else
+		++mNextJointId;
+	mJoints.push_back(std::move(joint));
+	return mJoints.back().get();
+}
+
+bool DynamicsWorld::destroyJoint(Joint *joint) noexcept
+{
+	// By address: a joint of another world is not in the list and is never followed.
+	const auto found =
+	    std::find_if(mJoints.begin(), mJoints.end(), [joint](const std::unique_ptr<Joint> &owned) { return owned.get() == joint; });
+	if (found == mJoints.end())
+		return false;
+	RigidBody *body1 = joint->getBody1();
+	RigidBody *body2 = joint->getBody2();
+	// Within the room made when the id was first handed out.
+	mFreeJointIds.push_back(joint->getId());
+	// Erased in place: the position pass goes through the joints in the order they were made.
+	mJoints.erase(found);
+	body1->setIsSleeping(false);
+	body2->setIsSleeping(false);
+	return true;
 }
 
 void DynamicsWorld::wakeBodiesOfNewPairs()
@@ -85,11 +132,32 @@ void DynamicsWorld::stepBullet(float timeStep)
 	world.stepSimulation(timeStep, 0);
 }
 
+void DynamicsWorld::prepareJointsForSolver()
+{
+	for (const std::unique_ptr<Joint> &joint : mJoints)
+		joint->prepareForSolver();
+}
+
+void DynamicsWorld::finishJoints()
+{
+	mPositionPassJoints.clear();
+	for (const std::unique_ptr<Joint> &joint : mJoints)
+	{
+		joint->storeImpulses(mTimeStep);
+		if (joint->needsPositionPass())
+			mPositionPassJoints.push_back(joint.get());
+	}
+	for (uint32_t iteration = 0; iteration < mNbPositionIterations; ++iteration)
+		for (Joint *joint : mPositionPassJoints)
+			joint->solvePositionConstraint();
+}
+
 void DynamicsWorld::onIslandsBuilt()
 {
 	collectIslands();
 	wakeIslands();
 	prepareForSolver();
+	prepareJointsForSolver();
 }
 
 void DynamicsWorld::collectIslands()

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "engine/interface_types.h"
+
 #include "engine/math/vector3.h"
 #include "engine/worlds/collision_world.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kestrune {
 
+class Joint;
 class RigidBody;
 
 // A collision world that moves its rigid bodies: gravity, the solver's iteration counts, sleeping, and the step.
@@ -106,15 +110,22 @@ public:
 	}
 	uint32_t getNbJoints() const
 	{
-		return 0;
+		return static_cast<uint32_t>(mJoints.size());
 	}
 
 	RigidBody *createRigidBody(const Transform &transform);
-	// Destroys a rigid body of this world and returns true; a body of another world is left alone (false).
-	// Allocates nothing, so cannot fail.
+	// Destroys a rigid body of this world, its joints first, and returns true; a body of another world is left alone
+	// (false). Allocates nothing, so cannot fail.
 	bool destroyRigidBody(RigidBody *body) noexcept;
 	// A rigid body given as a collision body is destroyed as destroyRigidBody would.
 	bool destroyCollisionBody(CollisionBody *body) noexcept override;
+
+	// The joint of the kind the record's type code names, with the next joint id; null and nothing made for another
+	// code.
+	Joint *createJoint(const JointInfo &info);
+	// Destroys a joint of this world, wakes both bodies, frees the id and returns true; a joint of another world is left
+	// alone (false). Allocates nothing, so cannot fail.
+	bool destroyJoint(Joint *joint) noexcept;
 
 	// The length of the last step (the step before the first update), which stretches the tree's boxes.
 	float getTimeStep() const
@@ -133,6 +144,9 @@ private:
 	// The phases of a step, in order.
 	void wakeBodiesOfNewPairs();
 	void stepBullet(float timeStep);
+	// The joints keep the step's impulses for the next step, and those that ask for it get the position pass, run
+	// for the position-solver iteration count.
+	void finishJoints();
 	// Called by Bullet between collision detection and the solver, once the islands of the step are known: the
 	// islands with an awake body are woken whole, and their bodies handed to the solver.
 	void onIslandsBuilt();
@@ -145,6 +159,8 @@ private:
 	size_t addIsland();
 	void wakeIslands();
 	void prepareForSolver();
+	// After the bodies' velocities: the joints' frames and the impulses they start from.
+	void prepareJointsForSolver();
 
 	uint32_t mNbVelocityIterations = cDefaultVelocityIterations;
 	uint32_t mNbPositionIterations = cDefaultPositionIterations;
@@ -156,6 +172,13 @@ private:
 	float mTimeBeforeSleep = cDefaultTimeBeforeSleep;
 	float mTimeStep = cInitialTimeStep;
 	std::vector<RigidBody *> mRigidBodies;
+	// In the order of creation, which the position pass follows.
+	std::vector<std::unique_ptr<Joint>> mJoints;
+	// The joints of the running step's position pass.
+	std::vector<Joint *> mPositionPassJoints;
+	uint32_t mNextJointId = 0;
+	// Freed joint ids, the most recently freed last; its capacity is kept at least mNextJointId.
+	std::vector<uint32_t> mFreeJointIds;
 	// The islands of the running step that have an awake body are the first mNbIslands; those beyond are kept from
 	// earlier steps, with the room of their lists, so that a step allocates nothing once the world has warmed up.
 	std::vector<Island> mIslands;
