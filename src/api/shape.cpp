@@ -1,24 +1,15 @@
 #include "engine/interface_types.h"
 
 #include "api/boundary.h"
+#include "api/destroy_handle.h"
 #include "engine/shapes/box_shape.h"
 #include "engine/shapes/capsule_shape.h"
+#include "engine/shapes/concave_mesh_shape.h"
+#include "engine/shapes/convex_mesh_shape.h"
+#include "engine/shapes/height_field_shape.h"
 #include "engine/shapes/sphere_shape.h"
 
 using namespace kestrune;
-
-namespace {
-
-// Through the virtual destructor, so that the shape's own kind releases what it owns.
-template <typename Shape> void destroyShape(Shape **shape)
-{
-	if (*shape == nullptr)
-		return;
-	delete *shape;
-	*shape = nullptr;
-}
-
-} // namespace
 
 SphereShape *CreateSphereShape(float radius)
 {
@@ -27,7 +18,7 @@ SphereShape *CreateSphereShape(float radius)
 
 void DestroySphereShape(SphereShape **shape)
 {
-	destroyShape(shape);
+	destroyHandle(shape);
 }
 
 CapsuleShape *CreateCapsuleShape(float radius, float height)
@@ -37,7 +28,7 @@ CapsuleShape *CreateCapsuleShape(float radius, float height)
 
 void DestroyCapsuleShape(CapsuleShape **shape)
 {
-	destroyShape(shape);
+	destroyHandle(shape);
 }
 
 BoxShape *CreateBoxShape(const Vector3 *halfExtents)
@@ -47,5 +38,67 @@ BoxShape *CreateBoxShape(const Vector3 *halfExtents)
 
 void DestroyBoxShape(BoxShape **shape)
 {
-	destroyShape(shape);
+	destroyHandle(shape);
+}
+
+ConvexMeshShape *CreateConvexMeshShape(PolyhedronMesh *mesh)
+{
+	return CreateScaledConvexMeshShapeXYZ(mesh, 1.0f, 1.0f, 1.0f);
+}
+
+ConvexMeshShape *CreateScaledConvexMeshShape(PolyhedronMesh *mesh, const Vector3 *scaling)
+{
+	if (mesh == nullptr)
+		return nullptr;
+	return CreateScaledConvexMeshShapeXYZ(mesh, scaling->x, scaling->y, scaling->z);
+}
+
+ConvexMeshShape *CreateScaledConvexMeshShapeXYZ(PolyhedronMesh *mesh, float scalingX, float scalingY, float scalingZ)
+{
+	if (mesh == nullptr)
+		return nullptr;
+	return createOrNull([&] { return new ConvexMeshShape(*mesh, Vector3(scalingX, scalingY, scalingZ)); });
+}
+
+void DestroyConvexMeshShape(ConvexMeshShape **shape)
+{
+	destroyHandle(shape);
+}
+
+ConcaveMeshShape *CreateConcaveMeshShape(TriangleMesh *mesh)
+{
+	return CreateScaledConcaveMeshShapeXYZ(mesh, 1.0f, 1.0f, 1.0f);
+}
+
+ConcaveMeshShape *CreateScaledConcaveMeshShape(TriangleMesh *mesh, const Vector3 *scaling)
+{
+	if (mesh == nullptr)
+		return nullptr;
+	return CreateScaledConcaveMeshShapeXYZ(mesh, scaling->x, scaling->y, scaling->z);
+}
+
+ConcaveMeshShape *CreateScaledConcaveMeshShapeXYZ(TriangleMesh *mesh, float scalingX, float scalingY, float scalingZ)
+{
+	if (mesh == nullptr)
+		return nullptr;
+	return createOrNull([&] { return new ConcaveMeshShape(*mesh, Vector3(scalingX, scalingY, scalingZ)); });
+}
+
+void DestroyConcaveMeshShape(ConcaveMeshShape **shape)
+{
+	destroyHandle(shape);
+}
+
+HeightFieldShape *CreateHeightFieldShape(int32_t nbColumns, int32_t nbRows, float minHeight, float maxHeight,
+                                         const void *heightData, int32_t heightDataType)
+{
+	if (heightData == nullptr)
+		return nullptr;
+	return createOrNull(
+	    [&] { return new HeightFieldShape(nbColumns, nbRows, minHeight, maxHeight, heightData, heightDataType); });
+}
+
+void DestroyHeightFieldShape(HeightFieldShape **shape)
+{
+	destroyHandle(shape);
 }
