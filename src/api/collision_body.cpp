@@ -103,3 +103,71 @@ KESTRUNE_API void CollisionBodyRemoveCollisionShape(CollisionBody *body, ProxySh
 		return;
 	catchAtBoundary([body, proxyShape] { body->removeCollisionShape(proxyShape); });
 }
+
+KESTRUNE_API bool CollisionBodyTestPointInside(CollisionBody *body, const Vector3 *worldPoint)
+{
+	if (body == nullptr)
+		return false;
+	return body->testPointInside(*worldPoint);
+}
+
+KESTRUNE_API bool CollisionBodyRaycast(CollisionBody *body, const Ray *ray, RaycastInfo *outHit)
+{
+	if (body == nullptr)
+		return false;
+	return body->raycast(*ray, *outHit);
+}
+
+KESTRUNE_API bool CollisionBodyTestAABBOverlap(CollisionBody *body, const AABB *box)
+{
+	if (body == nullptr)
+		return false;
+	return body->testAABBOverlap(*box);
+}
+
+KESTRUNE_API AABB CollisionBodyGetAABB(CollisionBody *body)
+{
+	if (body == nullptr)
+		return AABB();
+	return body->getAABB();
+}
+
+KESTRUNE_API ProxyShape *CollisionBodyGetProxyShapesList(CollisionBody *body)
+{
+	if (body == nullptr)
+		return nullptr;
+	return body->getProxyShapesList();
+}
+
+KESTRUNE_API ProxyShape *CollisionBodyGetProxyShapesListC(CollisionBody *body)
+{
+	return CollisionBodyGetProxyShapesList(body);
+}
+
+KESTRUNE_API Vector3 CollisionBodyGetWorldPoint(CollisionBody *body, const Vector3 *localPoint)
+{
+	if (body == nullptr)
+		return Vector3();
+	return body->getWorldPoint(*localPoint);
+}
+
+KESTRUNE_API Vector3 CollisionBodyGetWorldVector(CollisionBody *body, const Vector3 *localVector)
+{
+	if (body == nullptr)
+		return Vector3();
+	return body->getWorldVector(*localVector);
+}
+
+KESTRUNE_API Vector3 CollisionBodyGetLocalPoint(CollisionBody *body, const Vector3 *worldPoint)
+{
+	if (body == nullptr)
+		return Vector3();
+	return body->getLocalPoint(*worldPoint);
+}
+
+KESTRUNE_API Vector3 CollisionBodyGetLocalVector(CollisionBody *body, const Vector3 *worldVector)
+{
+	if (body == nullptr)
+		return Vector3();
+	return body->getLocalVector(*worldVector);
+}

@@ -1,9 +1,12 @@
 #include "engine/interface_types.h"
 
 #include "api/boundary.h"
+#include "api/callbacks.h"
 #include "api/pos_rot.h"
 #include "engine/bodies/collision_body.h"
+#include "engine/bodies/proxy_shape.h"
 #include "engine/bodies/rigid_body.h"
+#include "engine/queries/collision_detection.h"
 #include "engine/worlds/collision_world.h"
 #include "engine/worlds/dynamics_world.h"
 
@@ -229,4 +232,76 @@ KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyBody(DynamicsWorld *world, c
 KESTRUNE_API void DynamicsWorldDestroyRigidBody(DynamicsWorld *world, RigidBody **body)
 {
 	destroyBody(world, body, &DynamicsWorld::destroyRigidBody);
+}
+
+KESTRUNE_API void CollisionWorldRaycast(CollisionWorld *world, const Ray *ray, uint16_t categoryMask)
+{
+	if (world == nullptr || gRaycastCallback.mCallback == nullptr)
+		return;
+	catchAtBoundary([=] { world->getCollisionDetection().raycast(*ray, gRaycastCallback, categoryMask); });
+}
+
+KESTRUNE_API void CollisionWorldLinecast(CollisionWorld *world, const Vector3 *point1, const Vector3 *point2,
+                                         uint16_t categoryMask)
+{
+	if (world == nullptr || gRaycastCallback.mCallback == nullptr)
+		return;
+	const Ray ray{*point1, *point2, 1.0f};
+	CollisionWorldRaycast(world, &ray, categoryMask);
+}
+
+KESTRUNE_API void CollisionWorldTestAABBOverlap(CollisionWorld *world, const AABB *box, uint16_t categoryMask)
+{
+	if (world == nullptr || gOverlapCallback.mCallback == nullptr)
+		return;
+	catchAtBoundary([=] { world->getCollisionDetection().testAABBOverlap(*box, gOverlapCallback, categoryMask); });
+}
+
+KESTRUNE_API bool CollisionWorldTestBodyAABBOverlap(CollisionWorld *world, CollisionBody *body1, CollisionBody *body2)
+{
+	if (world == nullptr || body1 == nullptr || body2 == nullptr)
+		return false;
+	return world->getCollisionDetection().testAABBOverlap(*body1, *body2);
+}
+
+KESTRUNE_API void CollisionWorldTestOverlap(CollisionWorld *world, CollisionBody *body, uint16_t categoryMask)
+{
+	if (world == nullptr || body == nullptr || gOverlapCallback.mCallback == nullptr)
+		return;
+	catchAtBoundary([=] { world->getCollisionDetection().testOverlap(*body, gOverlapCallback, categoryMask); });
+}
+
+KESTRUNE_API bool CollisionWorldTestBodyOverlap(CollisionWorld *world, CollisionBody *body1, CollisionBody *body2)
+{
+	if (world == nullptr || body1 == nullptr || body2 == nullptr)
+		return false;
+	return catchAtBoundary(false, [=] { return world->getCollisionDetection().testOverlap(*body1, *body2); });
+}
+
+KESTRUNE_API void CollisionWorldTestBodyCollision(CollisionWorld *world, CollisionBody *body1, CollisionBody *body2)
+{
+	if (world == nullptr || body1 == nullptr || body2 == nullptr || gCollisionCallback.mCallback == nullptr)
+		return;
+	catchAtBoundary([=] { world->getCollisionDetection().testCollision(*body1, *body2, gCollisionCallback); });
+}
+
+KESTRUNE_API void CollisionWorldTestCollision(CollisionWorld *world, CollisionBody *body, uint16_t categoryMask)
+{
+	if (world == nullptr || body == nullptr || gCollisionCallback.mCallback == nullptr)
+		return;
+	catchAtBoundary([=] { world->getCollisionDetection().testCollision(*body, gCollisionCallback, categoryMask); });
+}
+
+KESTRUNE_API void CollisionWorldTestAllCollision(CollisionWorld *world)
+{
+	if (world == nullptr || gCollisionCallback.mCallback == nullptr)
+		return;
+	catchAtBoundary([=] { world->getCollisionDetection().testCollision(gCollisionCallback); });
+}
+
+KESTRUNE_API AABB CollisionWorldGetWorldAABB(CollisionWorld *world, ProxyShape *proxyShape)
+{
+	if (world == nullptr || proxyShape == nullptr)
+		return AABB();
+	return world->getCollisionDetection().getWorldAABB(*proxyShape);
 }

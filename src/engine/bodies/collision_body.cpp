@@ -121,6 +121,72 @@ void CollisionBody::onFilterBitsChanged()
 	resetContacts();
 }
 
+void CollisionBody::onProxyShapeMoved(ProxyShape &proxyShape)
+{
+	applyBulletFrame();
+	if (proxyShape.getBroadPhaseId() >= 0)
+		mWorld.getBroadPhase().updateProxyShape(proxyShape, Vector3());
+}
+
+AABB CollisionBody::getAABB() const
+{
+	AABB aabb;
+	if (mProxyShapes == nullptr)
+		return aabb;
+	aabb = mProxyShapes->computeWorldAABB();
+	for (const ProxyShape *proxyShape = mProxyShapes->getNext(); proxyShape != nullptr; proxyShape = proxyShape->getNext())
+		aabb.mergeWithAABB(proxyShape->computeWorldAABB());
+	return aabb;
+}
+
+bool CollisionBody::testAABBOverlap(const AABB &box) const
+{
+	return box.testCollision(getAABB());
+}
+
+bool CollisionBody::testPointInside(const Vector3 &worldPoint) const
+{
+	for (const ProxyShape *proxyShape = mProxyShapes; proxyShape != nullptr; proxyShape = proxyShape->getNext())
+		if (proxyShape->testPointInside(worldPoint))
+			return true;
+	return false;
+}
+
+bool CollisionBody::raycast(const Ray &ray, RaycastInfo &outHit) const
+{
+	if (!isActive())
+		return false;
+	Ray clipped = ray;
+	bool hit = false;
+	for (ProxyShape *proxyShape = mProxyShapes; proxyShape != nullptr; proxyShape = proxyShape->getNext())
+		if (proxyShape->raycast(clipped, outHit))
+		{
+			clipped.maxFraction = outHit.hitFraction;
+			hit = true;
+		}
+	return hit;
+}
+
+Vector3 CollisionBody::getWorldPoint(const Vector3 &localPoint) const
+{
+	return mTransform * localPoint;
+}
+
+Vector3 CollisionBody::getWorldVector(const Vector3 &localVector) const
+{
+	return mTransform.orientation * localVector;
+}
+
+Vector3 CollisionBody::getLocalPoint(const Vector3 &worldPoint) const
+{
+	return mTransform.getInverse() * worldPoint;
+}
+
+Vector3 CollisionBody::getLocalVector(const Vector3 &worldVector) const
+{
+	return mTransform.orientation.getConjugate() * worldVector;
+}
+
 void CollisionBody::moveTo(const Transform &transform, const Vector3 &displacement)
 {
 	mTransform = transform;

@@ -59,6 +59,25 @@ public:
 
 	// Called when a proxy shape's filter bits change: contacts cached for the old bits are dropped.
 	void onFilterBitsChanged();
+	// Called when a proxy shape's local-to-body transform changes: Bullet's shape follows it and the shape's enlarged
+	// box is refitted if the shape has left it.
+	void onProxyShapeMoved(ProxyShape &proxyShape);
+
+	// The world box around all the proxy shapes, each placed now; all zero without shapes.
+	AABB getAABB() const;
+	// Whether the box overlaps the body's world box, the box's corners compared first; touching counts.
+	bool testAABBOverlap(const AABB &box) const;
+	// Whether the world point lies inside one of the proxy shapes, asked in list order.
+	bool testPointInside(const Vector3 &worldPoint) const;
+	// The nearest hit of the world ray on the proxy shapes: each is cast in list order with the ray shortened to the
+	// nearest hit so far. False, with the record as it was, when nothing is hit or the body is not active.
+	bool raycast(const Ray &ray, RaycastInfo &outHit) const;
+
+	// Conversions by the body's transform as stored, its orientation not normalised.
+	Vector3 getWorldPoint(const Vector3 &localPoint) const;
+	Vector3 getWorldVector(const Vector3 &localVector) const;
+	Vector3 getLocalPoint(const Vector3 &worldPoint) const;
+	Vector3 getLocalVector(const Vector3 &worldVector) const;
 
 protected:
 	CollisionBody(CollisionWorld &world, const Transform &transform, uint32_t id, std::unique_ptr<BulletBody> bullet);

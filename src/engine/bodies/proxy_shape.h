@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/interface_types.h"
 #include "engine/math/aabb.h"
 #include "engine/math/transform.h"
 
@@ -68,10 +69,22 @@ public:
 	// Whether the filter bits pair the two: the mask of each shares a bit with the category of the other.
 	bool canCollideWith(const ProxyShape &other) const;
 
+	// Stores the transform (nothing when it is the proxy shape's own record), wakes the body and refits the shape's
+	// enlarged box; mass properties are left as they were.
+	void setLocalToBodyTransform(const Transform &localToBody);
+
 	// The body transform composed with the local-to-body transform.
 	Transform getLocalToWorldTransform() const;
 	// The exact world box of the shape as placed now.
 	AABB computeWorldAABB() const;
+	// Whether the world box of the shape overlaps the box, the box's corners compared first; touching counts.
+	bool testAABBOverlap(const AABB &box) const;
+	// Whether the world point lies inside the shape; the body's active flag plays no part.
+	bool testPointInside(const Vector3 &worldPoint) const;
+	// The exact cast of the world ray against the shape. On a hit: the world point, the unit world normal, the
+	// fraction, the body and this proxy shape, and the triangle fields as the shape writes them; true. A miss, or a
+	// body that is not active, leaves the record as it was.
+	bool raycast(const Ray &ray, RaycastInfo &outHit);
 
 	// The node of its enlarged box in the world's tree; -1 while it has none.
 	int32_t getBroadPhaseId() const

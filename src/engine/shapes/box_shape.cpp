@@ -2,6 +2,10 @@
 
 #include "engine/shapes/bullet_child_shape.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 namespace kestrune {
 
 namespace {
@@ -41,6 +45,56 @@ std::unique_ptr<BulletChildShape> BoxShape::createBulletChildShape() const
 	const Vector3 size = mHalfExtents.getAbsoluteVector();
 	child->shape = std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z));
 	return child;
+}
+
+bool BoxShape::raycast(const Ray &localRay, RaycastInfo &outHit) const
+{
+	// Slabs in axis order, so that an edge or corner hit reports the lowest entry axis; the normal has the length of
+	// the half-extent on that axis.
+	const Vector3 direction = localRay.point2 - localRay.point1;
+	float entry = -FLT_MAX;
+	float exit = FLT_MAX;
+	Vector3 normal;
+	for (int axis = 0; axis < 3; ++axis)
+	{
+		const float start = localRay.point1[axis];
+		const float extent = mHalfExtents[axis];
+		if (std::fabs(direction[axis]) < cMachineEpsilon)
+		{
+			if (start > extent || start < -extent)
+				return false;
+			continue;
+		}
+		const float inverse = 1.0f / direction[axis];
+		float near = (-extent - start) * inverse;
+		float far = (extent - start) * inverse;
+		Vector3 candidate;
+		candidate[axis] = -extent;
+		if (near > far)
+		{
+			std::swap(near, far);
+			candidate = -candidate;
+		}
+		if (near > entry)
+		{
+			entry = near;
+			normal = candidate;
+		}
+		exit = std::min(exit, far);
+		if (entry > localRay.maxFraction || entry > exit)
+			return false;
+	}
+	if (entry < 0.0f || entry > localRay.maxFraction)
+		return false;
+	writeHit(outHit, localRay.point1 + entry * direction, normal, entry);
+	return true;
+}
+
+bool BoxShape::testPointInside(const Vector3 &localPoint) const
+{
+	const Vector3 &p = localPoint;
+	const Vector3 &e = mHalfExtents;
+	return p.x < e.x && p.x > -e.x && p.y < e.y && p.y > -e.y && p.z < e.z && p.z > -e.z;
 }
 
 } // namespace kestrune

@@ -1,6 +1,7 @@
 #include "engine/shapes/capsule_shape.h"
 
 #include "engine/shapes/bullet_child_shape.h"
+#include "engine/shapes/sphere_shape.h"
 
 #include <cmath>
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr float cTwoFifths = 0.4f;
 constexpr float cOneTwelfth = static_cast<float>(1.0 / 12.0);
+// Below this value of |D|²·|n|²·sin²(angle), absolute, a ray counts as parallel to the axis and can meet only a cap.
+constexpr float cParallelThreshold = 0.01f;
 
 } // namespace
 
@@ -49,6 +52,81 @@ std::unique_ptr<BulletChildShape> CapsuleShape::createBulletChildShape() const
 	auto child = std::make_unique<BulletChildShape>();
 	child->shape = std::make_unique<btCapsuleShape>(std::fabs(mRadius), std::fabs(mHalfHeight + mHalfHeight));
 	return child;
+}
+
+bool CapsuleShape::raycastCap(const Vector3 &centre, const Ray &localRay, RaycastInfo &outHit) const
+{
+	Vector3 point;
+	float fraction;
+	if (!SphereShape::raycastSphere(centre, mRadius, localRay, point, fraction))
+		return false;
+	writeHit(outHit, point, point - centre, fraction);
+	return true;
+}
+
+bool CapsuleShape::raycast(const Ray &localRay, RaycastInfo &outHit) const
+{
+	// The segment against the infinite cylinder about the axis P-Q; where it meets the cylinder beyond an end, or runs
+	// along the axis, the cap sphere at that end decides.
+	const Vector3 n = localRay.point2 - localRay.point1;
+	const Vector3 p(0.0f, -mHalfHeight, 0.0f);
+	const Vector3 q(0.0f, mHalfHeight, 0.0f);
+	const Vector3 d = q - p;
+	const Vector3 m = localRay.point1 - p;
+	const float mD = m.dot(d);
+	const float nD = n.dot(d);
+	const float dD = d.dot(d);
+
+	// Both ends beyond the same cap's outermost plane: no hit.
+	const float startAlongAxis = (localRay.point1 - Vector3(0.0f, (-mHalfHeight) - mRadius, 0.0f)).dot(d);
+	if (startAlongAxis < 0.0f && (startAlongAxis + nD) < 0.0f)
+		return false;
+	const float withCaps = dD + ((2.0f * mRadius) * d.y);
+	if (startAlongAxis > withCaps && (startAlongAxis + nD) > withCaps)
+		return false;
+
+	const float nN = n.dot(n);
+	const float mN = m.dot(n);
+	const float a = dD * nN - nD * nD;
+	const float k = m.dot(m) - mRadius * mRadius;
+	const float c = dD * k - mD * mD;
+	if (std::fabs(a) < cParallelThreshold)
+	{
+		if (c > 0.0f)
+			return false;
+		if (mD < 0.0f)
+			return raycastCap(p, localRay, outHit);
+		if (mD > dD)
+			return raycastCap(q, localRay, outHit);
+		return false;
+	}
+	const float b = dD * mN - nD * mD;
+	const float discriminant = b * b - a * c;
+	if (discriminant < 0.0f)
+		return false;
+	const float t = (-b - std::sqrt(discriminant)) / a;
+	const float alongAxis = mD + t * nD;
+	if (alongAxis < 0.0f)
+		return raycastCap(p, localRay, outHit);
+	if (alongAxis > dD)
+		return raycastCap(q, localRay, outHit);
+	if (t < 0.0f || t > localRay.maxFraction)
+		return false;
+	const Vector3 point = localRay.point1 + t * n;
+	const Vector3 fromP = point - p;
+	const Vector3 onAxis = (fromP.dot(d) / d.lengthSquare()) * d;
+	writeHit(outHit, point, (point - (p + onAxis)).getUnit(), t);
+	return true;
+}
+
+bool CapsuleShape::testPointInside(const Vector3 &localPoint) const
+{
+	const float aboveTop = localPoint.y - mHalfHeight;
+	const float aboveBottom = localPoint.y + mHalfHeight;
+	const float xzSquare = localPoint.x * localPoint.x + localPoint.z * localPoint.z;
+	const float radiusSquare = mRadius * mRadius;
+	return (xzSquare < radiusSquare && localPoint.y < mHalfHeight && localPoint.y > -mHalfHeight) ||
+		   (xzSquare + aboveTop * aboveTop) < radiusSquare || (xzSquare + aboveBottom * aboveBottom) < radiusSquare;
 }
 
 } // namespace kestrune

@@ -31,4 +31,11 @@ void CollisionShape::computeAABB(AABB &outAabb, const Transform &transform) cons
 	}
 }
 
+void CollisionShape::writeHit(RaycastInfo &outHit, const Vector3 &point, const Vector3 &normal, float fraction)
+{
+	outHit.worldPoint = point;
+	outHit.worldNormal = normal;
+	outHit.hitFraction = fraction;
+}
+
 } // namespace kestrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/interface_types.h"
 #include "engine/math/aabb.h"
 #include "engine/math/matrix3x3.h"
 #include "engine/math/transform.h"
@@ -29,8 +30,19 @@ public:
 	// A new Bullet shape standing for this shape inside one proxy shape.
 	virtual std::unique_ptr<BulletChildShape> createBulletChildShape() const = 0;
 
+	// The exact cast of the segment localRay.point1 to point1 + maxFraction·(point2 - point1), all in the shape's
+	// frame. On a hit it writes worldPoint and worldNormal (in the shape's frame, the normal not necessarily of unit
+	// length) and hitFraction, and returns true; a shape made of triangles also writes meshSubpart and triangleIndex
+	// (a concave mesh the triangle's, a height field -1), every other shape leaves them as they were. On a miss it
+	// writes nothing. The body and proxy shape are the caller's to fill.
+	virtual bool raycast(const Ray &localRay, RaycastInfo &outHit) const = 0;
+	// Whether the point, in the shape's frame, lies inside the shape.
+	virtual bool testPointInside(const Vector3 &localPoint) const = 0;
+
 protected:
 	CollisionShape() = default;
+	// Writes a hit on a shape that is not made of triangles: point, normal and fraction.
+	static void writeHit(RaycastInfo &outHit, const Vector3 &point, const Vector3 &normal, float fraction);
 	CollisionShape(const CollisionShape &) = delete;
 	CollisionShape &operator=(const CollisionShape &) = delete;
 };

@@ -36,9 +36,9 @@ public:
 	void computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const override;
 	std::unique_ptr<BulletChildShape> createBulletChildShape() const override;
 	// The closest front-face hit, with its sub-part and triangle.
-	bool raycast(const Ray &localRay, RaycastInfo &outHit) const;
+	bool raycast(const Ray &localRay, RaycastInfo &outHit) const override;
 	// A surface has no inside.
-	bool testPointInside(const Vector3 &localPoint) const;
+	bool testPointInside(const Vector3 &localPoint) const override;
 
 private:
 	// Bullet's view of the caller's triangles and the tree over them.

@@ -146,11 +146,7 @@ bool ConvexMeshShape::raycast(const Ray &localRay, RaycastInfo &outHit) const
 	}
 	if (entryFace == nullptr)
 		return false;
-	outHit.hitFraction = entry;
-	outHit.worldPoint = localRay.point1 + entry * direction;
-	outHit.worldNormal = entryFace->normal;
-	outHit.meshSubpart = -1;
-	outHit.triangleIndex = -1;
+	writeHit(outHit, localRay.point1 + entry * direction, entryFace->normal, entry);
 	return true;
 }
 

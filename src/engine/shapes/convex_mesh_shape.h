@@ -27,9 +27,9 @@ public:
 	void computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const override;
 	std::unique_ptr<BulletChildShape> createBulletChildShape() const override;
 	// Clips the ray against every face plane: a ray starting inside, or on a face it enters, misses.
-	bool raycast(const Ray &localRay, RaycastInfo &outHit) const;
+	bool raycast(const Ray &localRay, RaycastInfo &outHit) const override;
 	// On the surface counts as inside.
-	bool testPointInside(const Vector3 &localPoint) const;
+	bool testPointInside(const Vector3 &localPoint) const override;
 
 private:
 	// A face of the scaled mesh: its outward unit normal and its first vertex.

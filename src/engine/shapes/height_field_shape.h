@@ -51,9 +51,9 @@ public:
 	void computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const override;
 	std::unique_ptr<BulletChildShape> createBulletChildShape() const override;
 	// The closest hit on the top of the surface; sub-part and triangle are -1.
-	bool raycast(const Ray &localRay, RaycastInfo &outHit) const;
+	bool raycast(const Ray &localRay, RaycastInfo &outHit) const override;
 	// A surface has no inside.
-	bool testPointInside(const Vector3 &localPoint) const;
+	bool testPointInside(const Vector3 &localPoint) const override;
 
 private:
 	// The integer heights' factor; the grid's heights are the integers themselves.

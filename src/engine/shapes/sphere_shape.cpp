@@ -44,4 +44,42 @@ std::unique_ptr<BulletChildShape> SphereShape::createBulletChildShape() const
 	return child;
 }
 
+bool SphereShape::raycastSphere(const Vector3 &centre, float radius, const Ray &ray, Vector3 &outPoint,
+								float &outFraction)
+{
+	const Vector3 start = ray.point1 - centre;
+	const float c = start.dot(start) - radius * radius;
+	if (c < 0.0f)
+		return false;
+	const Vector3 direction = ray.point2 - ray.point1;
+	const float b = start.dot(direction);
+	if (b > 0.0f)
+		return false;
+	const float lengthSquare = direction.dot(direction);
+	const float discriminant = b * b - lengthSquare * c;
+	if (discriminant < 0.0f || lengthSquare < cMachineEpsilon)
+		return false;
+	const float t = -b - std::sqrt(discriminant);
+	if (!(t < ray.maxFraction * lengthSquare))
+		return false;
+	outFraction = t / lengthSquare;
+	outPoint = ray.point1 + outFraction * direction;
+	return true;
+}
+
+bool SphereShape::raycast(const Ray &localRay, RaycastInfo &outHit) const
+{
+	Vector3 point;
+	float fraction;
+	if (!raycastSphere(Vector3(), mRadius, localRay, point, fraction))
+		return false;
+	writeHit(outHit, point, point, fraction);
+	return true;
+}
+
+bool SphereShape::testPointInside(const Vector3 &localPoint) const
+{
+	return localPoint.lengthSquare() < mRadius * mRadius;
+}
+
 } // namespace kestrune

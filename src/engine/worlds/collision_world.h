@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/transform.h"
+#include "engine/queries/collision_detection.h"
 #include "engine/worlds/broad_phase.h"
 
 #include <cstdint>
@@ -32,6 +33,10 @@ public:
 	{
 		return mBroadPhase;
 	}
+	CollisionDetection &getCollisionDetection()
+	{
+		return mCollisionDetection;
+	}
 	BulletWorld &getBulletWorld() const
 	{
 		return *mBullet;
@@ -52,6 +57,7 @@ private:
 	// Declared first so that it outlives every body, which leaves Bullet and the tree as it goes.
 	std::unique_ptr<BulletWorld> mBullet;
 	BroadPhase mBroadPhase;
+	CollisionDetection mCollisionDetection{*this};
 	std::vector<std::unique_ptr<CollisionBody>> mBodies;
 	uint32_t mNextBodyId = 0;
 	// Its capacity is kept at least mNextBodyId: every id handed out can come back without an allocation.

@@ -1,16 +1,14 @@
-#include "engine/shapes/box_shape.h"
-#include "engine/shapes/capsule_shape.h"
-#include "engine/shapes/sphere_shape.h"
+#include "shape_factories.h"
 
 #include "float_compare.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 using namespace kestrune;
+using namespace shape_factories;
 using float_compare::bitsEqual;
 using float_compare::floatOf;
 using float_compare::floatsEqual;
@@ -21,23 +19,6 @@ namespace {
 Quaternion turned()
 {
 	return Quaternion(floatOf(0x3F11970B), floatOf(0xBD71AA9E), floatOf(0x3F4D1121), floatOf(0x3E358106));
-}
-
-// Every shape is used through the base class, as a proxy shape uses it, so that each kind's own override is the one
-// that runs.
-using ShapeFactory = std::function<std::unique_ptr<CollisionShape>()>;
-
-ShapeFactory sphere(float radius)
-{
-	return [=] { return std::make_unique<SphereShape>(radius); };
-}
-ShapeFactory capsule(float radius, float height)
-{
-	return [=] { return std::make_unique<CapsuleShape>(radius, height); };
-}
-ShapeFactory box(float x, float y, float z)
-{
-	return [=] { return std::make_unique<BoxShape>(Vector3(x, y, z)); };
 }
 
 } // namespace

@@ -121,8 +121,6 @@ TEST(ConvexMeshShape, RayCastsOnTheUnitCube)
 	EXPECT_TRUE(bitsEqual(hit.hitFraction, {0x3F19999A}));
 	EXPECT_TRUE(bitsEqual(hit.worldPoint, {0x3F199998, 0xBF800000, 0xBECCCCD0}));
 	EXPECT_EQ(hit.worldNormal, Vector3(0, -1, 0));
-	EXPECT_EQ(hit.meshSubpart, -1);
-	EXPECT_EQ(hit.triangleIndex, -1);
 
 	// A hit exactly at the end counts; a ray starting on the face it would enter misses.
 	ASSERT_TRUE(shape.raycast(rayBetween(Vector3(-5, 0, 0), Vector3(-1, 0, 0)), hit));
