@@ -11,6 +11,20 @@
 
 using namespace kestrune;
 
+namespace {
+
+const Vector3 cUnscaled(1.0f, 1.0f, 1.0f);
+
+// The mesh shapes' creators: the mesh is tested first, and only then is the caller's scaling read (and copied).
+template <typename Shape, typename Mesh> Shape *createScaledShape(Mesh *mesh, const Vector3 *scaling)
+{
+	if (mesh == nullptr)
+		return nullptr;
+	return createOrNull([&] { return new Shape(*mesh, *scaling); });
+}
+
+} // namespace
+
 SphereShape *CreateSphereShape(float radius)
 {
 	return createOrNull([&] { return new SphereShape(radius); });
@@ -43,21 +57,18 @@ void DestroyBoxShape(BoxShape **shape)
 
 ConvexMeshShape *CreateConvexMeshShape(PolyhedronMesh *mesh)
 {
-	return CreateScaledConvexMeshShapeXYZ(mesh, 1.0f, 1.0f, 1.0f);
+	return createScaledShape<ConvexMeshShape>(mesh, &cUnscaled);
 }
 
 ConvexMeshShape *CreateScaledConvexMeshShape(PolyhedronMesh *mesh, const Vector3 *scaling)
 {
-	if (mesh == nullptr)
-		return nullptr;
-	return CreateScaledConvexMeshShapeXYZ(mesh, scaling->x, scaling->y, scaling->z);
+	return createScaledShape<ConvexMeshShape>(mesh, scaling);
 }
 
 ConvexMeshShape *CreateScaledConvexMeshShapeXYZ(PolyhedronMesh *mesh, float scalingX, float scalingY, float scalingZ)
 {
-	if (mesh == nullptr)
-		return nullptr;
-	return createOrNull([&] { return new ConvexMeshShape(*mesh, Vector3(scalingX, scalingY, scalingZ)); });
+	const Vector3 scaling(scalingX, scalingY, scalingZ);
+	return createScaledShape<ConvexMeshShape>(mesh, &scaling);
 }
 
 void DestroyConvexMeshShape(ConvexMeshShape **shape)
@@ -67,21 +78,18 @@ void DestroyConvexMeshShape(ConvexMeshShape **shape)
 
 ConcaveMeshShape *CreateConcaveMeshShape(TriangleMesh *mesh)
 {
-	return CreateScaledConcaveMeshShapeXYZ(mesh, 1.0f, 1.0f, 1.0f);
+	return createScaledShape<ConcaveMeshShape>(mesh, &cUnscaled);
 }
 
 ConcaveMeshShape *CreateScaledConcaveMeshShape(TriangleMesh *mesh, const Vector3 *scaling)
 {
-	if (mesh == nullptr)
-		return nullptr;
-	return CreateScaledConcaveMeshShapeXYZ(mesh, scaling->x, scaling->y, scaling->z);
+	return createScaledShape<ConcaveMeshShape>(mesh, scaling);
 }
 
 ConcaveMeshShape *CreateScaledConcaveMeshShapeXYZ(TriangleMesh *mesh, float scalingX, float scalingY, float scalingZ)
 {
-	if (mesh == nullptr)
-		return nullptr;
-	return createOrNull([&] { return new ConcaveMeshShape(*mesh, Vector3(scalingX, scalingY, scalingZ)); });
+	const Vector3 scaling(scalingX, scalingY, scalingZ);
+	return createScaledShape<ConcaveMeshShape>(mesh, &scaling);
 }
 
 void DestroyConcaveMeshShape(ConcaveMeshShape **shape)

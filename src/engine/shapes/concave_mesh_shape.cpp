@@ -120,11 +120,6 @@ void ConcaveMeshShape::getLocalBounds(Vector3 &outMin, Vector3 &outMax) const
 	outMax = mMaxBounds;
 }
 
-void ConcaveMeshShape::computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const
-{
-	outTensor = Matrix3x3(mass, 0.0f, 0.0f, 0.0f, mass, 0.0f, 0.0f, 0.0f, mass);
-}
-
 std::unique_ptr<BulletChildShape> ConcaveMeshShape::createBulletChildShape() const
 {
 	auto child = std::make_unique<BulletChildShape>();
@@ -151,11 +146,6 @@ bool ConcaveMeshShape::raycast(const Ray &localRay, RaycastInfo &outHit) const
 		                        tree->performRaycast(&callback, from, to);
 	                        },
 	                        outHit);
-}
-
-bool ConcaveMeshShape::testPointInside(const Vector3 &) const
-{
-	return false;
 }
 
 } // namespace kestrune

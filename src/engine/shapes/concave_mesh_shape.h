@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/interface_types.h"
-#include "engine/shapes/collision_shape.h"
+#include "engine/shapes/concave_shape.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,7 @@ class TriangleVertexArray;
 // The triangles of a triangle mesh's sub-parts, as the mesh holds them at creation, scaled per axis. Rays hit only
 // the front of a triangle, the side its counter-clockwise winding faces; the mesh and its arrays must outlive the
 // shape, which builds a tree of the triangles' boxes at creation and shares it with every proxy shape.
-class ConcaveMeshShape : public CollisionShape
+class ConcaveMeshShape : public ConcaveShape
 {
 public:
 	// Throws std::invalid_argument for a sub-part whose codes, strides or counts Bullet cannot read as given.
@@ -32,13 +32,9 @@ public:
 
 	// The box of the scaled triangles; all zero for a mesh with none.
 	void getLocalBounds(Vector3 &outMin, Vector3 &outMax) const override;
-	// m on the diagonal.
-	void computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const override;
 	std::unique_ptr<BulletChildShape> createBulletChildShape() const override;
 	// The closest front-face hit, with its sub-part and triangle.
 	bool raycast(const Ray &localRay, RaycastInfo &outHit) const override;
-	// A surface has no inside.
-	bool testPointInside(const Vector3 &localPoint) const override;
 
 private:
 	// Bullet's view of the caller's triangles and the tree over them.

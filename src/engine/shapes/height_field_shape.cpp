@@ -84,11 +84,6 @@ void HeightFieldShape::getLocalBounds(Vector3 &outMin, Vector3 &outMax) const
 	outMax = Vector3(width * 0.5f, halfHeight, length * 0.5f);
 }
 
-void HeightFieldShape::computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const
-{
-	outTensor = Matrix3x3(mass, 0.0f, 0.0f, 0.0f, mass, 0.0f, 0.0f, 0.0f, mass);
-}
-
 std::unique_ptr<BulletChildShape> HeightFieldShape::createBulletChildShape() const
 {
 	// Bullet centres the grid between the two heights as the shape does, and keeps no copy of the heights.
@@ -108,11 +103,6 @@ bool HeightFieldShape::raycast(const Ray &localRay, RaycastInfo &outHit) const
 		                        grid.performRaycast(&callback, from, to);
 	                        },
 	                        outHit);
-}
-
-bool HeightFieldShape::testPointInside(const Vector3 &) const
-{
-	return false;
 }
 
 } // namespace kestrune

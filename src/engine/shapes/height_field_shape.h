@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/interface_types.h"
-#include "engine/shapes/collision_shape.h"
+#include "engine/shapes/concave_shape.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +10,7 @@ namespace kestrune {
 
 // A grid of heights, y up, centred on the origin with one unit between neighbouring points; each grid square is two
 // triangles facing up. It reads the caller's grid whenever it needs a height, so the grid must outlive it.
-class HeightFieldShape : public CollisionShape
+class HeightFieldShape : public ConcaveShape
 {
 public:
 	static constexpr int32_t cFloatHeights = 0;
@@ -47,13 +47,9 @@ public:
 	float getHeightAt(int32_t column, int32_t row) const;
 
 	void getLocalBounds(Vector3 &outMin, Vector3 &outMax) const override;
-	// m on the diagonal.
-	void computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const override;
 	std::unique_ptr<BulletChildShape> createBulletChildShape() const override;
 	// The closest hit on the top of the surface; sub-part and triangle are -1.
 	bool raycast(const Ray &localRay, RaycastInfo &outHit) const override;
-	// A surface has no inside.
-	bool testPointInside(const Vector3 &localPoint) const override;
 
 private:
 	// The integer heights' factor; the grid's heights are the integers themselves.

@@ -47,23 +47,22 @@ bool TriangleVertexArray::getTriangleVerticesIndices(uint32_t triangleIndex, uin
 
 bool TriangleVertexArray::getTriangleVertices(uint32_t triangleIndex, Vector3 outVertices[3]) const
 {
-	uint32_t indices[3];
-	if (!getTriangleVerticesIndices(triangleIndex, indices))
-		return false;
-	bool all = true;
-	for (int k = 0; k < 3; ++k)
-		all = getVertex(indices[k], outVertices[k]) && all;
-	return all;
+	return readTriangleCorners(triangleIndex, &TriangleVertexArray::getVertex, outVertices);
 }
 
 bool TriangleVertexArray::getTriangleVerticesNormals(uint32_t triangleIndex, Vector3 outNormals[3]) const
+{
+	return readTriangleCorners(triangleIndex, &TriangleVertexArray::getNormal, outNormals);
+}
+
+bool TriangleVertexArray::readTriangleCorners(uint32_t triangleIndex, CornerReader read, Vector3 outCorners[3]) const
 {
 	uint32_t indices[3];
 	if (!getTriangleVerticesIndices(triangleIndex, indices))
 		return false;
 	bool all = true;
 	for (int k = 0; k < 3; ++k)
-		all = getNormal(indices[k], outNormals[k]) && all;
+		all = (this->*read)(indices[k], outCorners[k]) && all;
 	return all;
 }
 

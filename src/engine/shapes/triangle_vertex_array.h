@@ -77,6 +77,10 @@ public:
 	bool getNormal(uint32_t vertexIndex, Vector3 &outNormal) const;
 
 private:
+	using CornerReader = bool (TriangleVertexArray::*)(uint32_t, Vector3 &) const;
+
+	// The vertex or normal of each of the triangle's three indices.
+	bool readTriangleCorners(uint32_t triangleIndex, CornerReader read, Vector3 outCorners[3]) const;
 	void computeVerticesNormals();
 
 	uint32_t mNbVertices;
