@@ -3,14 +3,17 @@
 #include "failing_allocation.h"
 #include "float_compare.h"
 #include "physics_scene.h"
+#include "query_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 
 using float_compare::identicalBits;
+using float_compare::nextUp;
 using physics_scene::cFreeFallTolerance;
 using physics_scene::cGravityY;
 using physics_scene::cHalfPi;
@@ -22,6 +25,7 @@ using physics_scene::posRotTransform;
 using physics_scene::Prediction;
 using physics_scene::Scene;
 using physics_scene::transformAt;
+using query_scene::QueryScene;
 
 namespace {
 
@@ -224,6 +228,12 @@ TEST(CollisionBodyShapes, TheShapeRestsWhereItsLocalTransformPutsIt)
 		RigidBody *body = DynamicsWorldCreateRigidBodyPosRotXYZ(scene.world(), 0.0f, expected + cDropGap, 0.0f, 0.0f, 0.0f, 0.0f);
 		ProxyShape *proxy = attacher.attach(body, scene.boxShape(Vector3(1.0f, 0.25f, 0.25f)), offset, quarterTurn);
 		ASSERT_NE(proxy, nullptr);
+		// The local transform is the one the export's suffix names, and every attacher here gives mass 1.
+		const Transform expectedLocal = attacher.atCenter ? transformAt(Vector3(0.0f, 0.0f, 0.0f)) : posRotTransform(offset, quarterTurn);
+		EXPECT_TRUE(identicalBits(*ProxyShapeGetLocalToBodyTransform(proxy), expectedLocal));
+		EXPECT_EQ(ProxyShapeGetMass(proxy), 1.0f);
+		EXPECT_EQ(ProxyShapeGetBody(proxy), body);
+		EXPECT_EQ(CollisionBodyGetProxyShapesList(body), proxy);
 		scene.simulate(2.0f);
 		EXPECT_NEAR(positionOf(body).y, expected, cRestingHeightTolerance);
 		EXPECT_NEAR(positionOf(body).x, 0.0f, cRestingHeightTolerance);
@@ -248,6 +258,11 @@ TEST(CollisionBodyShapes, EachAttachmentIsItsOwnProxyShape)
 	EXPECT_NE(first, second);
 	EXPECT_NE(onOther, first);
 	EXPECT_NE(onOther, second);
+	EXPECT_EQ(CollisionBodyGetProxyShapesList(twice), second);
+	EXPECT_EQ(ProxyShapeGetNext(second), first);
+	EXPECT_EQ(ProxyShapeGetNext(first), nullptr);
+	EXPECT_EQ(CollisionBodyGetProxyShapesList(other), onOther);
+	EXPECT_EQ(ProxyShapeGetBody(onOther), other);
 	RigidBodyRemoveCollisionShape(twice, first);
 	scene.simulate(2.0f);
 	EXPECT_NEAR(positionOf(twice).y, 0.5f, cRestingHeightTolerance);
@@ -262,8 +277,12 @@ TEST(CollisionBodyShapes, OnlyTheRigidBodyAttachmentsRecomputeMassProperties)
 	BoxShape *box = scene.boxShape(Vector3(0.5f, 1.0f, 1.5f));
 	RigidBody *unchanged = DynamicsWorldCreateRigidBodyPosRotXYZ(scene.world(), 0, 0, 0, 0, 0, 0);
 	RigidBody *recomputed = DynamicsWorldCreateRigidBodyPosRotXYZ(scene.world(), 5, 0, 0, 0, 0, 0);
-	ASSERT_NE(CollisionBodyAddCollisionShapeAtCenter(unchanged, box), nullptr);
-	ASSERT_NE(RigidBodyAddCollisionShapeAtCenter(recomputed, box, 2.5f), nullptr);
+	ProxyShape *massOne = CollisionBodyAddCollisionShapeAtCenter(unchanged, box);
+	ProxyShape *massGiven = RigidBodyAddCollisionShapeAtCenter(recomputed, box, 2.5f);
+	ASSERT_NE(massOne, nullptr);
+	ASSERT_NE(massGiven, nullptr);
+	EXPECT_EQ(ProxyShapeGetMass(massOne), 1.0f);
+	EXPECT_EQ(ProxyShapeGetMass(massGiven), 2.5f);
 	EXPECT_TRUE(matrixNear(*RigidBodyGetInverseInertiaTensorLocal(unchanged), Matrix3x3(), 0.0f));
 	// A box's inertia about x is m/3·(hy² + hz²), and so on.
 	const Matrix3x3 &inverse = *RigidBodyGetInverseInertiaTensorLocal(recomputed);
@@ -416,4 +435,159 @@ TEST(NullHandles, AreTestedBeforeTheRecordsAreRead)
 	EXPECT_EQ(RigidBodyAddCollisionShapePosRot(body, nullptr, noVector, noVector, 1.0f), nullptr);
 	EXPECT_EQ(RigidBodyAddCollisionShape(body, nullptr, noTransform, 1.0f), nullptr);
 	EXPECT_EQ(DynamicsWorldGetNbRigidBodies(scene.world()), 1u);
+}
+
+namespace {
+
+// The rotation of a vector by a quaternion (a, b, c, d), d the real part, in the order of evaluation the conversions
+// are specified with, written out here so that the library's own order is checked against it.
+Vector3 rotated(const Quaternion &q, const Vector3 &v)
+{
+	const float a = q.x, b = q.y, c = q.z, d = q.w;
+	const float mx = d * v.x + b * v.z - c * v.y;
+	const float my = d * v.y + c * v.x - a * v.z;
+	const float mz = d * v.z + a * v.y - b * v.x;
+	const float mw = -a * v.x - b * v.y - c * v.z;
+	return Vector3(d * mx - c * my + b * mz - a * mw, d * my - a * mz + c * mx - b * mw, d * mz - b * mx + a * my - c * mw);
+}
+
+Quaternion conjugate(const Quaternion &q)
+{
+	return Quaternion(-q.x, -q.y, -q.z, q.w);
+}
+
+Vector3 plus(const Vector3 &a, const Vector3 &b)
+{
+	return Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+
+} // namespace
+
+TEST(CollisionBodyFrames, ConversionsFollowTheBodysTransformToTheBit)
+{
+	struct Case
+	{
+		const char *name;
+		Transform transform;
+	};
+	const Case cases[] = {
+		{"a half turn about z", Transform(Vector3(1.0f, 2.0f, 3.0f), Quaternion(0.0f, 0.0f, 1.0f, 0.0f))},
+		{"a turn from Euler angles", Transform(Vector3(-4.5f, 0.25f, 7.0f), QuaternionFromEulerAnglesXYZ(0.3f, -1.2f, 2.5f))},
+		{"an orientation not of unit length", Transform(Vector3(0.1f, -0.2f, 0.3f), Quaternion(0.3f, -0.5f, 0.7f, 1.3f))},
+	};
+	const Vector3 vectors[] = {Vector3(1.0f, 0.0f, 0.0f), Vector3(0.1f, -7.3f, 2.9f), Vector3(-1e-3f, 5e4f, 0.5f)};
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		QueryScene scene;
+		CollisionBody *body = CollisionWorldCreateCollisionBody(scene.world(), &c.transform);
+		const Quaternion &q = c.transform.orientation;
+		const Vector3 &p = c.transform.position;
+		for (const Vector3 &v : vectors)
+		{
+			EXPECT_TRUE(identicalBits(CollisionBodyGetWorldPoint(body, &v), plus(rotated(q, v), p)));
+			EXPECT_TRUE(identicalBits(CollisionBodyGetWorldVector(body, &v), rotated(q, v)));
+			const Vector3 inverseTranslation = rotated(conjugate(q), Vector3(-p.x, -p.y, -p.z));
+			EXPECT_TRUE(identicalBits(CollisionBodyGetLocalPoint(body, &v), plus(rotated(conjugate(q), v), inverseTranslation)));
+			EXPECT_TRUE(identicalBits(CollisionBodyGetLocalVector(body, &v), rotated(conjugate(q), v)));
+		}
+	}
+}
+
+TEST(CollisionBodyFrames, TheReferenceConversions)
+{
+	QueryScene scene;
+	const Transform halfTurn(Vector3(1.0f, 2.0f, 3.0f), Quaternion(0.0f, 0.0f, 1.0f, 0.0f));
+	CollisionBody *body = CollisionWorldCreateCollisionBody(scene.world(), &halfTurn);
+	const Vector3 x(1.0f, 0.0f, 0.0f), minusX(-1.0f, 0.0f, 0.0f), world(0.0f, 2.0f, 3.0f);
+	EXPECT_TRUE(float_compare::floatsEqual(CollisionBodyGetWorldPoint(body, &x), {0.0f, 2.0f, 3.0f}));
+	EXPECT_TRUE(float_compare::floatsEqual(CollisionBodyGetLocalPoint(body, &world), {1.0f, 0.0f, 0.0f}));
+	EXPECT_TRUE(float_compare::floatsEqual(CollisionBodyGetWorldVector(body, &x), {-1.0f, 0.0f, 0.0f}));
+	EXPECT_TRUE(float_compare::floatsEqual(CollisionBodyGetLocalVector(body, &minusX), {1.0f, 0.0f, 0.0f}));
+
+	const Transform doubled(Vector3(0.0f, 0.0f, 0.0f), Quaternion(0.0f, 0.0f, 0.0f, 2.0f));
+	CollisionBodySetTransform(body, &doubled);
+	EXPECT_TRUE(float_compare::floatsEqual(CollisionBodyGetWorldVector(body, &x), {4.0f, 0.0f, 0.0f}));
+}
+
+TEST(CollisionBodyGeometry, ABodyWithoutShapes)
+{
+	QueryScene scene;
+	CollisionBody *body = scene.body(Vector3(0.0f, 0.0f, 0.0f));
+	EXPECT_TRUE(identicalBits(CollisionBodyGetAABB(body), AABB()));
+	const AABB around(Vector3(-1.0f, -1.0f, -1.0f), Vector3(1.0f, 1.0f, 1.0f));
+	const AABB touching(Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 1.0f, 1.0f));
+	const AABB apart(Vector3(0.5f, 0.5f, 0.5f), Vector3(1.0f, 1.0f, 1.0f));
+	EXPECT_TRUE(CollisionBodyTestAABBOverlap(body, &around));
+	EXPECT_TRUE(CollisionBodyTestAABBOverlap(body, &touching));
+	EXPECT_FALSE(CollisionBodyTestAABBOverlap(body, &apart));
+	const Vector3 origin(0.0f, 0.0f, 0.0f);
+	EXPECT_FALSE(CollisionBodyTestPointInside(body, &origin));
+	const Ray ray{Vector3(-5.0f, 0.0f, 0.0f), Vector3(5.0f, 0.0f, 0.0f), 1.0f};
+	RaycastInfo hit{};
+	EXPECT_FALSE(CollisionBodyRaycast(body, &ray, &hit));
+	EXPECT_EQ(CollisionBodyGetProxyShapesList(body), nullptr);
+	EXPECT_EQ(CollisionBodyGetProxyShapesListC(body), nullptr);
+}
+
+TEST(CollisionBodyGeometry, TheBoxEnclosesEveryShape)
+{
+	QueryScene scene;
+	CollisionBody *body = scene.sphere(1.0f, Vector3(0.0f, 0.0f, 0.0f));
+	const AABB touching(Vector3(1.0f, 0.0f, 0.0f), Vector3(2.0f, 1.0f, 1.0f));
+	const AABB justBeyond(Vector3(nextUp(1.0f), 0.0f, 0.0f), Vector3(2.0f, 1.0f, 1.0f));
+	EXPECT_TRUE(CollisionBodyTestAABBOverlap(body, &touching));
+	EXPECT_FALSE(CollisionBodyTestAABBOverlap(body, &justBeyond));
+
+	scene.attach(body, scene.boxShape(Vector3(0.5f, 0.5f, 0.5f)), Vector3(3.0f, -2.0f, 0.0f));
+	EXPECT_TRUE(identicalBits(CollisionBodyGetAABB(body), AABB(Vector3(-1.0f, -2.5f, -1.0f), Vector3(3.5f, 1.0f, 1.0f))));
+	const Vector3 inBox(3.2f, -2.2f, 0.1f), between(2.0f, -1.0f, 0.0f);
+	EXPECT_TRUE(CollisionBodyTestPointInside(body, &inBox));
+	EXPECT_FALSE(CollisionBodyTestPointInside(body, &between));
+}
+
+// Every field of the record is that of the nearest hit, whichever shape comes first in the list, and the farther
+// shapes cast after it leave it alone, hit or not.
+TEST(CollisionBodyGeometry, ARayCastKeepsTheNearestHitOverAllShapes)
+{
+	QueryScene scene;
+	CollisionBody *body = scene.body(Vector3(0.0f, 0.0f, 0.0f));
+	ProxyShape *nearBox = scene.attach(body, scene.boxShape(Vector3(0.5f, 0.5f, 0.5f)), Vector3(-2.0f, 0.0f, 0.0f));
+	scene.attach(body, scene.sphereShape(1.0f), Vector3(0.0f, 10.0f, 0.0f));
+	scene.attach(body, scene.sphereShape(0.5f), Vector3(2.0f, 0.0f, 0.0f));
+	scene.attach(body, scene.sphereShape(1.0f), Vector3(0.0f, -10.0f, 0.0f));
+	const Ray ray{Vector3(-5.0f, 0.0f, 0.0f), Vector3(5.0f, 0.0f, 0.0f), 1.0f};
+	const Ray before = ray;
+	RaycastInfo hit{};
+	hit.meshSubpart = 3;
+	hit.triangleIndex = 4;
+	ASSERT_TRUE(CollisionBodyRaycast(body, &ray, &hit));
+	EXPECT_EQ(hit.proxyShape, nearBox);
+	EXPECT_EQ(hit.body, body);
+	EXPECT_FLOAT_EQ(hit.hitFraction, 0.25f);
+	EXPECT_TRUE(float_compare::floatsEqual(hit.worldPoint, {-2.5f, 0.0f, 0.0f}));
+	EXPECT_TRUE(float_compare::floatsEqual(hit.worldNormal, {-1.0f, 0.0f, 0.0f}));
+	EXPECT_EQ(hit.meshSubpart, 3);
+	EXPECT_EQ(hit.triangleIndex, 4);
+	EXPECT_TRUE(std::memcmp(&ray, &before, sizeof ray) == 0) << "the caller's ray is not changed";
+
+	BodySetIsActive(body, false);
+	const RaycastInfo kept = hit;
+	EXPECT_FALSE(CollisionBodyRaycast(body, &ray, &hit));
+	EXPECT_TRUE(identicalBits(hit.worldPoint, kept.worldPoint));
+	EXPECT_EQ(hit.hitFraction, kept.hitFraction);
+}
+
+TEST(CollisionBodyGeometry, NullBodiesGiveNeutralResults)
+{
+	const Vector3 v(1.0f, 2.0f, 3.0f);
+	EXPECT_FALSE(CollisionBodyTestPointInside(nullptr, nullptr));
+	EXPECT_FALSE(CollisionBodyRaycast(nullptr, nullptr, nullptr));
+	EXPECT_FALSE(CollisionBodyTestAABBOverlap(nullptr, nullptr));
+	EXPECT_TRUE(identicalBits(CollisionBodyGetAABB(nullptr), AABB()));
+	EXPECT_EQ(CollisionBodyGetProxyShapesList(nullptr), nullptr);
+	EXPECT_EQ(CollisionBodyGetProxyShapesListC(nullptr), nullptr);
+	for (const Vector3 &zero : {CollisionBodyGetWorldPoint(nullptr, &v), CollisionBodyGetWorldVector(nullptr, &v),
+								CollisionBodyGetLocalPoint(nullptr, &v), CollisionBodyGetLocalVector(nullptr, &v)})
+		EXPECT_TRUE(float_compare::floatsEqual(zero, {0.0f, 0.0f, 0.0f}));
 }
