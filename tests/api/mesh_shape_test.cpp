@@ -2,6 +2,7 @@
 
 #include "physics_scene.h"
 #include "polyhedra.h"
+#include "query_recorders.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,10 @@ public:
 	LoneBody(const LoneBody &) = delete;
 	LoneBody &operator=(const LoneBody &) = delete;
 
+	CollisionWorld *world() const
+	{
+		return mWorld;
+	}
 	CollisionBody *body() const
 	{
 		return mBody;
@@ -391,4 +396,33 @@ TEST(HeightFieldShape, EveryDataTypeHoldsABallAtTheGridHeight)
 		}
 		DestroyHeightFieldShape(&shape);
 	}
+}
+
+class MeshContacts : public query_recorders::RecordingTest
+{
+};
+
+TEST_F(MeshContacts, ConvexShapesTouchAMeshAndAnotherMeshDoesNot)
+{
+	const TwoPartMesh twoParts;
+	ConcaveMeshShape *mesh = CreateConcaveMeshShape(twoParts.mesh());
+	SphereShape *ball = CreateSphereShape(0.5f);
+	{
+		const LoneBody ground(Vector3(0, 0, 0));
+		ground.attach(mesh);
+		CollisionWorld *world = ground.world();
+		// A ball 0.1 m into the mesh, and a second mesh lying in the first.
+		CollisionBody *ballBody = CollisionWorldCreateCollisionBodyFromPosRotXYZ(world, 0.5f, 0.4f, 0.5f, 0, 0, 0);
+		CollisionBodyAddCollisionShapeAtCenter(ballBody, ball);
+		CollisionBody *otherMesh = CollisionWorldCreateCollisionBodyFromPosRotXYZ(world, 0.5f, 0, 0.2f, 0, 0, 0.3f);
+		CollisionBodyAddCollisionShapeAtCenter(otherMesh, mesh);
+		SetCollisionCallback(query_recorders::recordPair);
+		CollisionWorldTestCollision(world, ground.body(), 0xFFFF);
+		ASSERT_EQ(query_recorders::gPairs.size(), 1u);
+		const CollisionPairInfo &pair = query_recorders::gPairs[0];
+		EXPECT_TRUE(pair.body1 == ballBody || pair.body2 == ballBody);
+		EXPECT_TRUE(pair.body1 == ground.body() || pair.body2 == ground.body());
+	}
+	DestroySphereShape(&ball);
+	DestroyConcaveMeshShape(&mesh);
 }

@@ -270,6 +270,21 @@ TEST(ConcaveMeshShape, RaysHitOnlyTheFrontOfATriangle)
 	EXPECT_FALSE(shape.testPointInside(Vector3(0.2f, 0, 0.2f)));
 }
 
+TEST(ConcaveMeshShape, RaysHitTheScaledTriangles)
+{
+	SquareMesh square;
+	// Mirrored in x, each triangle winds the other way: the front now faces -y.
+	const ConcaveMeshShape shape(square.mesh(), Vector3(-2, 1, 3));
+	RaycastInfo hit;
+	EXPECT_FALSE(shape.raycast(rayBetween(Vector3(1.5f, 5, 2.5f), Vector3(1.5f, -5, 2.5f)), hit));
+	ASSERT_TRUE(shape.raycast(rayBetween(Vector3(1.5f, -5, 2.5f), Vector3(1.5f, 5, 2.5f)), hit));
+	EXPECT_NEAR(hit.hitFraction, 0.5f, cTriangleHitTolerance);
+	expectNear(hit.worldNormal, Vector3(0, -1, 0), cTriangleHitTolerance);
+	EXPECT_EQ(hit.meshSubpart, 0);
+	// Outside the scaled square, though inside it once unscaled.
+	EXPECT_FALSE(shape.raycast(rayBetween(Vector3(2.5f, -5, 0), Vector3(2.5f, 5, 0)), hit));
+}
+
 TEST(HeightFieldShape, BoundsCentreTheGrid)
 {
 	const float heights[15] = {};
