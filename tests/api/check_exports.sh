@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Compares the dynamic symbols of the shared library with the names the public header declares.
-#   check_exports.sh <libkestrune.so> <kestrune.h> <source directory> <library sources, colon-separated> [--complete]
+#   check_exports.sh <libkestrune.so> <kestrune.h> <source directory> <library sources, colon-separated>
+#                    [--complete | --complete-families=<family>,<family>...]
 # Fails when the library exports a name the header does not declare (a mangled or leaked symbol), when a declared
 # function is exported as data or the other way round, or when a built src/api source defines a declared name that is
-# not exported. Declared names that no built source defines yet are listed by family; --complete fails on them too.
+# not exported. Declared names that no built source defines yet are listed by family; --complete fails on them too,
+# and --complete-families fails on those of the families it names.
 set -euo pipefail
 library=$1
 header=$2
 source_dir=$3
 IFS=: read -r -a sources <<<"$4"
 complete=${5:-}
+complete_families=
+if [[ $complete == --complete-families=* ]]; then
+	complete_families=",${complete#--complete-families=},"
+	complete=
+fi
 
 # One line per declaration: "<family> <function|data> <name>". The family is the header's @defgroup, which is named
 # after the src/api file that defines it.
@@ -26,7 +33,8 @@ if [ -n "$duplicates" ]; then
 	exit 1
 fi
 
-exported=$(nm -D --defined-only "$library" | awk '{ print $3, ($2 == "T" ? "function" : ($2 ~ /^[BDR]$/ ? "data" : $2)) }' | sort)
+# AddressSanitizer adds an __odr_asan.<name> indicator beside each exported variable; it is the build's, not a name.
+exported=$(nm -D --defined-only "$library" | awk '$3 !~ /^__odr_asan\./ { print $3, ($2 == "T" ? "function" : ($2 ~ /^[BDR]$/ ? "data" : $2)) }' | sort)
 
 api_sources=()
 for source in "${sources[@]}"; do
@@ -54,12 +62,16 @@ while read -r family kind name; do
 		echo "$name is declared as $kind but exported as $actual"
 		status=1
 	elif [ -z "$actual" ]; then
-		if defined_in_built_source "$name"; then missing+=("$family: $name"); else pending+=("$family"); fi
+		if defined_in_built_source "$name" || [[ $complete_families == *",$family,"* ]]; then
+			missing+=("$family: $name")
+		else
+			pending+=("$family")
+		fi
 	fi
 done <<<"$declared"
 
 if [ ${#missing[@]} -gt 0 ]; then
-	echo "declared by the header and named in a built src/api source, but not exported:"
+	echo "declared by the header and named in a built src/api source or of a complete family, but not exported:"
 	printf '  %s\n' "${missing[@]}"
 	status=1
 fi

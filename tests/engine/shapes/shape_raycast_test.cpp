@@ -115,12 +115,14 @@ TEST(CollisionShapeRaycast, MatchesTheExactCastOfEachShape)
 		RaycastInfo hit{};
 		hit.meshSubpart = 7;
 		hit.triangleIndex = 7;
-		const RaycastInfo before = hit;
+		// Every byte, padding included, which a copy of the record would not carry.
+		unsigned char before[sizeof hit];
+		std::memcpy(before, static_cast<const void *>(&hit), sizeof hit);
 		const bool hitIt = shape->raycast(c.localRay, hit);
 		ASSERT_EQ(hitIt, !c.expected.empty());
 		if (!hitIt)
 		{
-			EXPECT_EQ(std::memcmp(&hit, &before, sizeof hit), 0) << "a miss writes nothing";
+			EXPECT_EQ(std::memcmp(&hit, before, sizeof hit), 0) << "a miss writes nothing";
 			continue;
 		}
 		EXPECT_TRUE(float_compare::compareEach(hitOf(hit), bitsOf(c.expected), float_compare::sameBits));
