@@ -8,6 +8,16 @@
 
 namespace kestrune {
 
+namespace {
+
+// Scaling by an odd number of negative factors mirrors the mesh, which turns its windings inwards.
+bool mirrors(const Vector3 &scaling)
+{
+	return (scaling.x * scaling.y) * scaling.z < 0.0f;
+}
+
+} // namespace
+
 struct ConvexMeshShape::BulletPolyhedron
 {
 	btConvexPolyhedron polyhedron;
@@ -44,8 +54,7 @@ void ConvexMeshShape::computeBounds()
 
 void ConvexMeshShape::computeFacePlanes()
 {
-	// Scaling by an odd number of negative factors mirrors the mesh, which turns its windings inwards.
-	const bool mirrored = (mScaling.x * mScaling.y) * mScaling.z < 0.0f;
+	const bool mirrored = mirrors(mScaling);
 	mFacePlanes.reserve(mMesh.getNbFaces());
 	for (uint32_t f = 0; f < mMesh.getNbFaces(); ++f)
 	{
@@ -68,7 +77,8 @@ void ConvexMeshShape::buildBulletPolyhedron()
 		const Vector3 vertex = mMesh.getVertex(v).componentProduct(mScaling);
 		polyhedron.m_vertices.push_back(btVector3(vertex.x, vertex.y, vertex.z));
 	}
-	const bool mirrored = (mScaling.x * mScaling.y) * mScaling.z < 0.0f;
+	// Mirrored, each face's vertices go the other way round so that Bullet's windings match the outward normals.
+	const bool mirrored = mirrors(mScaling);
 	for (uint32_t f = 0; f < mMesh.getNbFaces(); ++f)
 	{
 		btFace face;

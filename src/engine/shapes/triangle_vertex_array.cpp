@@ -9,7 +9,7 @@ namespace kestrune {
 
 namespace {
 
-constexpr uint32_t cComputedNormalsStride = 3 * sizeof(float);
+constexpr uint32_t cComputedNormalsStride = sizeof(Vector3);
 
 } // namespace
 
@@ -19,7 +19,8 @@ TriangleVertexArray::TriangleVertexArray(uint32_t nbVertices, const void *vertic
     : TriangleVertexArray(nbVertices, verticesStart, verticesStride, nullptr, cComputedNormalsStride, nbTriangles,
                           indicesStart, indicesStride, vertexDataType, cFloatData, indexDataType)
 {
-	mComputedNormals.reset(new float[3 * static_cast<size_t>(nbVertices)]());
+	// An array of records, not of 3n floats: its length cannot wrap round where size_t has 32 bits.
+	mComputedNormals = std::make_unique<Vector3[]>(nbVertices);
 	mNormalsStart = mComputedNormals.get();
 	computeVerticesNormals();
 }
@@ -104,20 +105,11 @@ void TriangleVertexArray::computeVerticesNormals()
 			const Vector3 normal = (vertices[next] - vertices[k]).cross(vertices[previous] - vertices[k]);
 			const float sine = std::min(std::max(normal.length() / lengths, 0.0f), 1.0f);
 			const float weight = std::asin(sine);
-			float *sum = &mComputedNormals[3 * static_cast<size_t>(indices[k])];
-			sum[0] += weight * normal.x;
-			sum[1] += weight * normal.y;
-			sum[2] += weight * normal.z;
+			mComputedNormals[indices[k]] += weight * normal;
 		}
 	}
 	for (uint32_t v = 0; v < mNbVertices; ++v)
-	{
-		float *sum = &mComputedNormals[3 * static_cast<size_t>(v)];
-		const Vector3 normal = Vector3(sum[0], sum[1], sum[2]).normalized();
-		sum[0] = normal.x;
-		sum[1] = normal.y;
-		sum[2] = normal.z;
-	}
+		mComputedNormals[v].normalize();
 }
 
 } // namespace kestrune

@@ -94,8 +94,8 @@ private:
 	int32_t mVertexDataType;
 	int32_t mNormalDataType;
 	int32_t mIndexDataType;
-	// Three floats per vertex, when the normals are the array's own.
-	std::unique_ptr<float[]> mComputedNormals;
+	// One per vertex, when the normals are the array's own; read back as three floats each.
+	std::unique_ptr<Vector3[]> mComputedNormals;
 };
 
 } // namespace kestrune
