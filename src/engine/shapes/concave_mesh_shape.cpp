@@ -1,5 +1,6 @@
 #include "engine/shapes/concave_mesh_shape.h"
 
+#include "engine/bodies/bullet_conversions.h"
 #include "engine/shapes/bullet_child_shape.h"
 #include "engine/shapes/mesh_data.h"
 #include "engine/shapes/triangle_mesh.h"
@@ -39,11 +40,6 @@ btIndexedMesh bulletIndexedMesh(const TriangleVertexArray &array)
 	part.m_vertexStride = static_cast<int>(array.getVerticesStride());
 	part.m_vertexType = array.getVertexDataType() == cDoubleData ? PHY_DOUBLE : PHY_FLOAT;
 	return part;
-}
-
-btVector3 toBullet(const Vector3 &v)
-{
-	return btVector3(v.x, v.y, v.z);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ HeightFieldShape::HeightFieldShape(int32_t nbColumns, int32_t nbRows, float minH
 {
 	if (nbColumns < cMinGridPoints || nbRows < cMinGridPoints ||
 	    static_cast<int64_t>(nbColumns) * nbRows > std::numeric_limits<int32_t>::max())
-		throw std::invalid_argument("a height grid needs at least two columns and two rows");
+		throw std::invalid_argument("a height grid needs two columns and two rows, and its points a signed 32-bit index");
 	mBulletGrid = createBulletChildShape();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/shapes/triangle_raycast.h"
 
+#include "engine/bodies/bullet_conversions.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -88,7 +90,7 @@ bool raycastTriangles(const Ray &localRay, const Vector3 &boundsMin, const Vecto
 
 	const Vector3 from = localRay.point1 + enter * direction;
 	const Vector3 to = localRay.point1 + exit * direction;
-	ClosestFrontHit callback(btVector3(from.x, from.y, from.z), btVector3(to.x, to.y, to.z));
+	ClosestFrontHit callback(toBullet(from), toBullet(to));
 	caster(callback, callback.m_from, callback.m_to);
 	if (!callback.mHit)
 		return false;
@@ -97,7 +99,7 @@ bool raycastTriangles(const Ray &localRay, const Vector3 &boundsMin, const Vecto
 		return false;
 	outHit.hitFraction = fraction;
 	outHit.worldPoint = localRay.point1 + fraction * direction;
-	outHit.worldNormal = Vector3(callback.mNormal.x(), callback.mNormal.y(), callback.mNormal.z());
+	outHit.worldNormal = fromBullet(callback.mNormal);
 	outHit.meshSubpart = reportsTriangle ? callback.mPart : -1;
 	outHit.triangleIndex = reportsTriangle ? callback.mTriangle : -1;
 	return true;
