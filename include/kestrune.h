@@ -884,6 +884,8 @@ KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBodyFromPosRot(Collisio
 /// A new collision body with the transform (body to world), owned by the world; null world: null.
 KESTRUNE_API CollisionBody *CollisionWorldCreateCollisionBody(CollisionWorld *world, const Transform *transform);
 /// Destroys the collision body in *body with its proxy shapes and stores null; null world or null in *body: nothing.
+/// Goes with the bodies of CollisionWorldCreateCollisionBody*; a rigid body given here is destroyed as
+/// DynamicsWorldDestroyRigidBody would. A body of another world is left alone, and so is *body.
 KESTRUNE_API void CollisionWorldDestroyCollisionBody(CollisionWorld *world, CollisionBody **body);
 /// A new dynamic rigid body at position (x, y, z) with Euler angles (radians), world frame; null world: null.
 KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRotXYZ(DynamicsWorld *world, float positionX, float positionY,
@@ -894,7 +896,8 @@ KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRot(DynamicsWorld *world,
 /// A new dynamic rigid body with the transform (body to world); null world: null. Not exported by the Windows builds.
 KESTRUNE_LINUX_ONLY_API RigidBody *DynamicsWorldCreateRigidBodyBody(DynamicsWorld *world, const Transform *transform);
 /// Destroys the rigid body in *body with its proxy shapes and joints and stores null; null world or null in *body:
-/// nothing.
+/// nothing. Goes with the bodies of DynamicsWorldCreateRigidBody*; a body of another world is left alone, and so is
+/// *body.
 KESTRUNE_API void DynamicsWorldDestroyRigidBody(DynamicsWorld *world, RigidBody **body);
 
 /// Casts the ray (world frame) against the proxy shapes whose category bits meet the mask, reporting each hit to the

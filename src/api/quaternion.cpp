@@ -1,37 +1,37 @@
 #include "engine/math/quaternion.h"
 #include "engine/interface_types.h"
 
-Quaternion QuaternionIdentity()
+KESTRUNE_API Quaternion QuaternionIdentity()
 {
 	return Quaternion::identity();
 }
 
-Quaternion QuaternionFromEulerAngles(const Vector3 *angles)
+KESTRUNE_API Quaternion QuaternionFromEulerAngles(const Vector3 *angles)
 {
 	return Quaternion::fromEulerAngles(*angles);
 }
 
-Quaternion QuaternionFromEulerAnglesXYZ(float angleX, float angleY, float angleZ)
+KESTRUNE_API Quaternion QuaternionFromEulerAnglesXYZ(float angleX, float angleY, float angleZ)
 {
 	return Quaternion::fromEulerAngles(angleX, angleY, angleZ);
 }
 
-Quaternion QuaternionFromMatrix(const Matrix3x3 *matrix)
+KESTRUNE_API Quaternion QuaternionFromMatrix(const Matrix3x3 *matrix)
 {
 	return Quaternion(*matrix);
 }
 
-void QuaternionInitWithEulerAnglesXYZ(Quaternion *quaternion, float angleX, float angleY, float angleZ)
+KESTRUNE_API void QuaternionInitWithEulerAnglesXYZ(Quaternion *quaternion, float angleX, float angleY, float angleZ)
 {
 	quaternion->initWithEulerAngles(angleX, angleY, angleZ);
 }
 
-void QuaternionInitWithEulerAngles(Quaternion *quaternion, const Vector3 *angles)
+KESTRUNE_API void QuaternionInitWithEulerAngles(Quaternion *quaternion, const Vector3 *angles)
 {
 	quaternion->initWithEulerAngles(angles->x, angles->y, angles->z);
 }
 
-void QuaternionGetRotationAngleAxisXYZ(const Quaternion *quaternion, float *outAngle, float *outAxisX, float *outAxisY,
+KESTRUNE_API void QuaternionGetRotationAngleAxisXYZ(const Quaternion *quaternion, float *outAngle, float *outAxisX, float *outAxisY,
                                        float *outAxisZ)
 {
 	Vector3 axis;
@@ -41,112 +41,112 @@ void QuaternionGetRotationAngleAxisXYZ(const Quaternion *quaternion, float *outA
 	*outAxisZ = axis.z;
 }
 
-void QuaternionGetRotationAngleAxis(const Quaternion *quaternion, float *outAngle, Vector3 *outAxis)
+KESTRUNE_API void QuaternionGetRotationAngleAxis(const Quaternion *quaternion, float *outAngle, Vector3 *outAxis)
 {
 	quaternion->getRotationAngleAxis(*outAngle, *outAxis);
 }
 
-void QuaternionMulWith(Quaternion *quaternion, const Quaternion *factor)
+KESTRUNE_API void QuaternionMulWith(Quaternion *quaternion, const Quaternion *factor)
 {
 	*quaternion *= *factor;
 }
 
-void QuaternionSetToZero(Quaternion *quaternion)
+KESTRUNE_API void QuaternionSetToZero(Quaternion *quaternion)
 {
 	quaternion->setToZero();
 }
 
-void QuaternionSetToIdentity(Quaternion *quaternion)
+KESTRUNE_API void QuaternionSetToIdentity(Quaternion *quaternion)
 {
 	quaternion->setToIdentity();
 }
 
-float QuaternionGetLength(const Quaternion *quaternion)
+KESTRUNE_API float QuaternionGetLength(const Quaternion *quaternion)
 {
 	return quaternion->length();
 }
 
-float QuaternionGetLengthSquare(const Quaternion *quaternion)
+KESTRUNE_API float QuaternionGetLengthSquare(const Quaternion *quaternion)
 {
 	return quaternion->lengthSquare();
 }
 
-void QuaternionNormalize(Quaternion *quaternion)
+KESTRUNE_API void QuaternionNormalize(Quaternion *quaternion)
 {
 	quaternion->normalize();
 }
 
-Quaternion QuaternionNormalized(const Quaternion *quaternion)
+KESTRUNE_API Quaternion QuaternionNormalized(const Quaternion *quaternion)
 {
 	return quaternion->getUnit();
 }
 
-void QuaternionInverse(Quaternion *quaternion)
+KESTRUNE_API void QuaternionInverse(Quaternion *quaternion)
 {
 	quaternion->inverse();
 }
 
-Quaternion QuaternionGetUnit(const Quaternion *quaternion)
+KESTRUNE_API Quaternion QuaternionGetUnit(const Quaternion *quaternion)
 {
 	return quaternion->getUnit();
 }
 
-Quaternion QuaternionGetConjugate(const Quaternion *quaternion)
+KESTRUNE_API Quaternion QuaternionGetConjugate(const Quaternion *quaternion)
 {
 	return quaternion->getConjugate();
 }
 
-Quaternion QuaternionGetInverse(const Quaternion *quaternion)
+KESTRUNE_API Quaternion QuaternionGetInverse(const Quaternion *quaternion)
 {
 	return quaternion->getInverse();
 }
 
-Matrix3x3 QuaternionGetMatrix(const Quaternion *quaternion)
+KESTRUNE_API Matrix3x3 QuaternionGetMatrix(const Quaternion *quaternion)
 {
 	return quaternion->getMatrix();
 }
 
-float QuaternionGetDot(const Quaternion *a, const Quaternion *b)
+KESTRUNE_API float QuaternionGetDot(const Quaternion *a, const Quaternion *b)
 {
 	return a->dot(*b);
 }
 
-Quaternion QuaternionSlerp(const Quaternion *from, const Quaternion *to, float t)
+KESTRUNE_API Quaternion QuaternionSlerp(const Quaternion *from, const Quaternion *to, float t)
 {
 	return Quaternion::slerp(*from, *to, t);
 }
 
-void QuaternionAddToThis(Quaternion *quaternion, const Quaternion *other)
+KESTRUNE_API void QuaternionAddToThis(Quaternion *quaternion, const Quaternion *other)
 {
 	*quaternion += *other;
 }
 
-void QuaternionSubFromThis(Quaternion *quaternion, const Quaternion *other)
+KESTRUNE_API void QuaternionSubFromThis(Quaternion *quaternion, const Quaternion *other)
 {
 	*quaternion -= *other;
 }
 
-void QuaternionMulThis(Quaternion *quaternion, float factor)
+KESTRUNE_API void QuaternionMulThis(Quaternion *quaternion, float factor)
 {
 	*quaternion *= factor;
 }
 
-Quaternion QuaternionAdd(const Quaternion *a, const Quaternion *b)
+KESTRUNE_API Quaternion QuaternionAdd(const Quaternion *a, const Quaternion *b)
 {
 	return *a + *b;
 }
 
-Quaternion QuaternionSub(const Quaternion *a, const Quaternion *b)
+KESTRUNE_API Quaternion QuaternionSub(const Quaternion *a, const Quaternion *b)
 {
 	return *a - *b;
 }
 
-Quaternion QuaternionMul(const Quaternion *a, const Quaternion *b)
+KESTRUNE_API Quaternion QuaternionMul(const Quaternion *a, const Quaternion *b)
 {
 	return *a * *b;
 }
 
-Vector3 QuaternionMulVector(const Quaternion *quaternion, const Vector3 *vector)
+KESTRUNE_API Vector3 QuaternionMulVector(const Quaternion *quaternion, const Vector3 *vector)
 {
 	return *quaternion * *vector;
 }

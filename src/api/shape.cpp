@@ -25,32 +25,32 @@ template <typename Shape, typename Mesh> Shape *createScaledShape(Mesh *mesh, co
 
 } // namespace
 
-SphereShape *CreateSphereShape(float radius)
+KESTRUNE_API SphereShape *CreateSphereShape(float radius)
 {
 	return createOrNull([&] { return new SphereShape(radius); });
 }
 
-void DestroySphereShape(SphereShape **shape)
+KESTRUNE_API void DestroySphereShape(SphereShape **shape)
 {
 	destroyHandle(shape);
 }
 
-CapsuleShape *CreateCapsuleShape(float radius, float height)
+KESTRUNE_API CapsuleShape *CreateCapsuleShape(float radius, float height)
 {
 	return createOrNull([&] { return new CapsuleShape(radius, height); });
 }
 
-void DestroyCapsuleShape(CapsuleShape **shape)
+KESTRUNE_API void DestroyCapsuleShape(CapsuleShape **shape)
 {
 	destroyHandle(shape);
 }
 
-BoxShape *CreateBoxShape(const Vector3 *halfExtents)
+KESTRUNE_API BoxShape *CreateBoxShape(const Vector3 *halfExtents)
 {
 	return createOrNull([&] { return new BoxShape(*halfExtents); });
 }
 
-void DestroyBoxShape(BoxShape **shape)
+KESTRUNE_API void DestroyBoxShape(BoxShape **shape)
 {
 	destroyHandle(shape);
 }

@@ -30,13 +30,14 @@ template <typename World> void destroyWorld(World **world)
 }
 
 // Both body destroyers: nothing without a world or a body, otherwise the world's destroy operation of the body's kind,
-// which cannot fail, so that the caller's variable is cleared only for a body that is gone.
-template <typename World, typename Kind> void destroyBody(World *world, Kind **body, void (World::*destroy)(Kind *) noexcept)
+// which cannot fail and leaves a body of another world alone, so that the caller's variable is cleared only for a
+// body that is gone.
+template <typename World, typename Kind> void destroyBody(World *world, Kind **body, bool (World::*destroy)(Kind *) noexcept)
 {
 	if (world == nullptr || *body == nullptr)
 		return;
-	(world->*destroy)(*body);
-	*body = nullptr;
+	if ((world->*destroy)(*body))
+		*body = nullptr;
 }
 
 // The body creators of each kind, whatever form their transform came in: a null world gives null, and the caller's
@@ -224,7 +225,7 @@ KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyPosRot(DynamicsWorld *world,
 	return createRigidBody(world, [=] { return posRotTransform(*position, *eulerAngles); });
 }
 
-KESTRUNE_API RigidBody *DynamicsWorldCreateRigidBodyBody(DynamicsWorld *world, const Transform *transform)
+KESTRUNE_LINUX_ONLY_API RigidBody *DynamicsWorldCreateRigidBodyBody(DynamicsWorld *world, const Transform *transform)
 {
 	return createRigidBody(world, [=] { return *transform; });
 }

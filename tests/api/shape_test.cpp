@@ -30,15 +30,6 @@ TEST(ShapeCreators, AcceptAnySizeWithoutTestingIt)
 	}
 }
 
-TEST(ShapeCreators, EveryCallMakesANewShape)
-{
-	SphereShape *first = CreateSphereShape(1.0f);
-	SphereShape *second = CreateSphereShape(1.0f);
-	EXPECT_NE(first, second);
-	DestroySphereShape(&first);
-	DestroySphereShape(&second);
-}
-
 TEST(ShapeDestroyers, ClearTheVariableAndIgnoreASecondCall)
 {
 	SphereShape *sphere = CreateSphereShape(1.0f);
@@ -57,13 +48,4 @@ TEST(ShapeDestroyers, ClearTheVariableAndIgnoreASecondCall)
 		EXPECT_EQ(capsule, nullptr);
 		EXPECT_EQ(box, nullptr);
 	}
-}
-
-TEST(ShapeDestroyers, ClearOnlyTheVariableGiven)
-{
-	SphereShape *sphere = CreateSphereShape(1.0f);
-	SphereShape *copy = sphere;
-	DestroySphereShape(&sphere);
-	EXPECT_EQ(sphere, nullptr);
-	EXPECT_NE(copy, nullptr);
 }

@@ -499,6 +499,48 @@ TEST(BodyDestruction, DestroyersDoNothingWithoutAWorld)
 	DestroyDynamicsWorld(&world);
 }
 
+// A rigid body handed to the collision-body destroyer goes as the rigid-body destroyer would take it: the world no
+// longer counts it, and the next steps (under the address sanitizer) read nothing freed.
+TEST(BodyDestruction, CollisionBodyDestroyerTakesARigidBodyWhole)
+{
+	DynamicsWorld *world = CreateDynamicsWorldXYZ(0.0f, -9.81f, 0.0f);
+	RigidBody *kept = DynamicsWorldCreateRigidBodyPosRotXYZ(world, 0, 0, 0, 0, 0, 0);
+	RigidBody *rigid = DynamicsWorldCreateRigidBodyPosRotXYZ(world, 0, 5, 0, 0, 0, 0);
+	CollisionBody *asCollisionBody = rigid;
+	CollisionWorldDestroyCollisionBody(world, &asCollisionBody);
+	EXPECT_EQ(asCollisionBody, nullptr);
+	EXPECT_EQ(DynamicsWorldGetNbRigidBodies(world), 1u);
+	for (int step = 0; step < 3; ++step)
+		DynamicsWorldUpdate(world, 1.0f / 60.0f);
+	EXPECT_LT(CollisionBodyGetTransform(kept)->position.y, 0.0f);
+	DestroyDynamicsWorld(&world);
+}
+
+// A body of another world is left alone by both destroyers, and so is the caller's variable: both worlds keep
+// stepping their own bodies.
+TEST(BodyDestruction, DestroyersLeaveABodyOfAnotherWorldAlone)
+{
+	DynamicsWorld *world = CreateDynamicsWorldXYZ(0.0f, -9.81f, 0.0f);
+	DynamicsWorld *other = CreateDynamicsWorldXYZ(0.0f, -9.81f, 0.0f);
+	CollisionBody *collision = CollisionWorldCreateCollisionBodyFromPosRotXYZ(other, 0, 0, 0, 0, 0, 0);
+	RigidBody *rigid = DynamicsWorldCreateRigidBodyPosRotXYZ(other, 0, 0, 0, 0, 0, 0);
+	CollisionBody *rigidAsCollisionBody = rigid;
+	CollisionBody *const collisionBefore = collision;
+	RigidBody *const rigidBefore = rigid;
+	CollisionWorldDestroyCollisionBody(world, &collision);
+	CollisionWorldDestroyCollisionBody(world, &rigidAsCollisionBody);
+	DynamicsWorldDestroyRigidBody(world, &rigid);
+	EXPECT_EQ(collision, collisionBefore);
+	EXPECT_EQ(rigid, rigidBefore);
+	EXPECT_EQ(rigidAsCollisionBody, rigidBefore);
+	EXPECT_EQ(DynamicsWorldGetNbRigidBodies(other), 1u);
+	DynamicsWorldUpdate(world, 1.0f / 60.0f);
+	DynamicsWorldUpdate(other, 1.0f / 60.0f);
+	EXPECT_LT(CollisionBodyGetTransform(rigid)->position.y, 0.0f);
+	DestroyDynamicsWorld(&world);
+	DestroyDynamicsWorld(&other);
+}
+
 // Collision bodies and rigid bodies share one id counter per world; freed ids come back newest first.
 TEST(BodyIds, LivingBodiesHaveDistinctIdsAndFreedIdsAreReused)
 {

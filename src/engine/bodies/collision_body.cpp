@@ -4,7 +4,7 @@
 #include "engine/bodies/bullet_conversions.h"
 #include "engine/bodies/proxy_shape.h"
 #include "engine/shapes/bullet_child_shape.h"
-#include "engine/worlds/broad_phase.h"
+#include "engine/broadphase/broad_phase.h"
 #include "engine/worlds/bullet_world.h"
 #include "engine/worlds/collision_world.h"
 

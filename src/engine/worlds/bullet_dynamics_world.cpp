@@ -30,6 +30,12 @@ BulletDynamicsWorld::BulletDynamicsWorld(btDispatcher *dispatcher, btBroadphaseI
 	m_islandManager = new (memory) BulletIslandManager();
 }
 
+void BulletDynamicsWorld::forgetMovingBodies() noexcept
+{
+	// Resizing to nothing keeps the storage, so that nothing is freed or allocated here.
+	m_nonStaticRigidBodies.resize(0);
+}
+
 void BulletDynamicsWorld::calculateSimulationIslands()
 {
 	btDiscreteDynamicsWorld::calculateSimulationIslands();

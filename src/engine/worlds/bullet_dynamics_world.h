@@ -15,6 +15,10 @@ public:
 	BulletDynamicsWorld(btDispatcher *dispatcher, btBroadphaseInterface *broadphase, btConstraintSolver *solver,
 	                    btCollisionConfiguration *configuration, std::function<void()> onIslandsBuilt);
 
+	// Empties the list of moving bodies at once, for a teardown; the bodies are removed from the world afterwards,
+	// each then finding nothing to search.
+	void forgetMovingBodies() noexcept;
+
 protected:
 	void calculateSimulationIslands() override;
 	void integrateTransforms(btScalar timeStep) override;

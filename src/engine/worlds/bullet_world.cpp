@@ -2,9 +2,9 @@
 
 #include "engine/bodies/proxy_shape.h"
 #include "engine/bodies/rigid_body.h"
+#include "engine/worlds/material_combine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -54,16 +54,6 @@ btScalar combineMaterials(const btCollisionObject *object0, const btCollisionObj
 	return combine(*material0, *material1);
 }
 
-float combinedFriction(const Material &a, const Material &b)
-{
-	return std::sqrt(a.frictionCoefficient * b.frictionCoefficient);
-}
-
-float combinedRollingResistance(const Material &a, const Material &b)
-{
-	return (a.rollingResistance + b.rollingResistance) * 0.5f;
-}
-
 btScalar combineFriction(const btCollisionObject *object0, const btCollisionObject *object1)
 {
 	return combineMaterials(object0, object1, combinedFriction);
@@ -71,8 +61,7 @@ btScalar combineFriction(const btCollisionObject *object0, const btCollisionObje
 
 btScalar combineBounciness(const btCollisionObject *object0, const btCollisionObject *object1)
 {
-	return combineMaterials(object0, object1,
-	                        [](const Material &a, const Material &b) { return std::max(a.bounciness, b.bounciness); });
+	return combineMaterials(object0, object1, combinedBounciness);
 }
 
 // Whether the object turns about every axis; the solver divides by the sum of two such resistances to turning.
@@ -165,8 +154,10 @@ void BulletWorld::cleanPairsOf(btCollisionObject &object)
 	mBroadphase.getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), &mDispatcher);
 }
 
-void BulletWorld::removeAllPairs()
+void BulletWorld::prepareForTeardown() noexcept
 {
+	if (mDynamicsWorld != nullptr)
+		mDynamicsWorld->forgetMovingBodies();
 	btOverlappingPairCache &cache = *mBroadphase.getOverlappingPairCache();
 	btBroadphasePairArray &pairs = cache.getOverlappingPairArray();
 	// The last pair first: removing it moves no other pair.

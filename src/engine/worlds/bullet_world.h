@@ -31,9 +31,9 @@ struct BulletWorld
 	void removeObject(btCollisionObject &object) noexcept;
 	// Drops the contacts cached for the object's pairs, so that the next step computes them afresh.
 	void cleanPairsOf(btCollisionObject &object);
-	// Drops every pair and its contacts at once, for a teardown: an object removed from Bullet searches all the
-	// pairs for its own, and with none left that costs nothing.
-	void removeAllPairs();
+	// Drops every pair and its contacts, and empties the dynamics world's list of moving bodies, at once, for a
+	// teardown: an object removed from Bullet searches both for its own, and with none left that costs nothing.
+	void prepareForTeardown() noexcept;
 
 	// Null in a collision world.
 	BulletDynamicsWorld *getDynamicsWorld() const

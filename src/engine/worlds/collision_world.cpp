@@ -18,9 +18,9 @@ CollisionWorld::CollisionWorld(std::unique_ptr<BulletWorld> bullet) : mBullet(st
 
 CollisionWorld::~CollisionWorld()
 {
-	// Each body leaves Bullet and the tree as it goes, so both must still stand; Bullet's pairs go first, all at
-	// once, so that no body has to search them for its own.
-	mBullet->removeAllPairs();
+	// Each body leaves Bullet and the tree as it goes, so both must still stand; Bullet's pairs and its list of
+	// moving bodies go first, all at once, so that no body has to search them for its own.
+	mBullet->prepareForTeardown();
 	mBodies.clear();
 }
 
@@ -29,9 +29,9 @@ CollisionBody *CollisionWorld::createCollisionBody(const Transform &transform)
 	return addBody(std::make_unique<CollisionBody>(*this, transform, computeNextAvailableBodyId()));
 }
 
-void CollisionWorld::destroyCollisionBody(CollisionBody *body) noexcept
+bool CollisionWorld::destroyCollisionBody(CollisionBody *body) noexcept
 {
-	destroyBody(body);
+	return destroyBody(body);
 }
 
 uint32_t CollisionWorld::computeNextAvailableBodyId()
@@ -53,15 +53,19 @@ CollisionBody *CollisionWorld::addBody(std::unique_ptr<CollisionBody> body)
 	return mBodies.back().get();
 }
 
-void CollisionWorld::destroyBody(CollisionBody *body) noexcept
+bool CollisionWorld::destroyBody(CollisionBody *body) noexcept
 {
+	// Compared by address only: a pointer that is not the world's is never followed.
 	const auto found = std::find_if(mBodies.begin(), mBodies.end(),
 	                                [body](const std::unique_ptr<CollisionBody> &owned) { return owned.get() == body; });
+	if (found == mBodies.end())
+		return false;
 	// Within the room made when the id was first handed out.
 	mFreeBodyIds.push_back(body->getId());
 	// The last body takes the freed slot; the order of the list means nothing.
 	std::swap(*found, mBodies.back());
 	mBodies.pop_back();
+	return true;
 }
 
 } // namespace kestrune

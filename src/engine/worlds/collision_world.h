@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/math/transform.h"
+#include "engine/broadphase/broad_phase.h"
 #include "engine/queries/collision_detection.h"
-#include "engine/worlds/broad_phase.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,8 +26,9 @@ public:
 	CollisionWorld &operator=(const CollisionWorld &) = delete;
 
 	CollisionBody *createCollisionBody(const Transform &transform);
-	// Allocates nothing, so cannot fail.
-	void destroyCollisionBody(CollisionBody *body) noexcept;
+	// Destroys a body of this world and returns true; a body of another world is left alone (false). Allocates
+	// nothing, so cannot fail.
+	virtual bool destroyCollisionBody(CollisionBody *body) noexcept;
 
 	BroadPhase &getBroadPhase()
 	{
@@ -50,8 +51,8 @@ protected:
 	uint32_t computeNextAvailableBodyId();
 	// Takes ownership of a new body made with that id, and takes the id.
 	CollisionBody *addBody(std::unique_ptr<CollisionBody> body);
-	// Destroys the body and gives its id back.
-	void destroyBody(CollisionBody *body) noexcept;
+	// Destroys the body and gives its id back; false, and nothing done, when the world does not own it.
+	bool destroyBody(CollisionBody *body) noexcept;
 
 private:
 	// Declared first so that it outlives every body, which leaves Bullet and the tree as it goes.

@@ -54,10 +54,18 @@ RigidBody *DynamicsWorld::createRigidBody(const Transform &transform)
 	return body;
 }
 
-void DynamicsWorld::destroyRigidBody(RigidBody *body) noexcept
+bool DynamicsWorld::destroyRigidBody(RigidBody *body) noexcept
 {
-	mRigidBodies.erase(std::find(mRigidBodies.begin(), mRigidBodies.end(), body));
-	destroyBody(body);
+	return destroyCollisionBody(body);
+}
+
+bool DynamicsWorld::destroyCollisionBody(CollisionBody *body) noexcept
+{
+	// By address: a body of another world is in neither list and is never followed.
+	const auto rigid = std::find_if(mRigidBodies.begin(), mRigidBodies.end(), [body](const RigidBody *own) { return own == body; });
+	if (rigid != mRigidBodies.end())
+		mRigidBodies.erase(rigid);
+	return destroyBody(body);
 }
 
 void DynamicsWorld::wakeBodiesOfNewPairs()

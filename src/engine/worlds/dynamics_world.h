@@ -110,8 +110,11 @@ public:
 	}
 
 	RigidBody *createRigidBody(const Transform &transform);
+	// Destroys a rigid body of this world and returns true; a body of another world is left alone (false).
 	// Allocates nothing, so cannot fail.
-	void destroyRigidBody(RigidBody *body) noexcept;
+	bool destroyRigidBody(RigidBody *body) noexcept;
+	// A rigid body given as a collision body is destroyed as destroyRigidBody would.
+	bool destroyCollisionBody(CollisionBody *body) noexcept override;
 
 	// The length of the last step (the step before the first update), which stretches the tree's boxes.
 	float getTimeStep() const

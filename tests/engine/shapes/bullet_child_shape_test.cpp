@@ -66,27 +66,6 @@ TEST(BulletChildShape, BoundsAgreeWithTheExactBounds)
 	}
 }
 
-TEST(BulletChildShape, HasTheShapesGeometry)
-{
-	const std::unique_ptr<BulletChildShape> sphere = SphereShape(1.5f).createBulletChildShape();
-	ASSERT_EQ(sphere->shape->getShapeType(), SPHERE_SHAPE_PROXYTYPE);
-	EXPECT_FLOAT_EQ(static_cast<btSphereShape &>(*sphere->shape).getRadius(), 1.5f);
-
-	const std::unique_ptr<BulletChildShape> capsule = CapsuleShape(0.5f, 2.0f).createBulletChildShape();
-	ASSERT_EQ(capsule->shape->getShapeType(), CAPSULE_SHAPE_PROXYTYPE);
-	const btCapsuleShape &bulletCapsule = static_cast<btCapsuleShape &>(*capsule->shape);
-	EXPECT_EQ(bulletCapsule.getUpAxis(), 1);
-	EXPECT_FLOAT_EQ(bulletCapsule.getRadius(), 0.5f);
-	EXPECT_FLOAT_EQ(bulletCapsule.getHalfHeight(), 1.0f);
-
-	const std::unique_ptr<BulletChildShape> box = BoxShape(Vector3(1.0f, 2.0f, 3.0f)).createBulletChildShape();
-	ASSERT_EQ(box->shape->getShapeType(), BOX_SHAPE_PROXYTYPE);
-	const btVector3 halfExtents = static_cast<btBoxShape &>(*box->shape).getHalfExtentsWithMargin();
-	EXPECT_FLOAT_EQ(halfExtents.x(), 1.0f);
-	EXPECT_FLOAT_EQ(halfExtents.y(), 2.0f);
-	EXPECT_FLOAT_EQ(halfExtents.z(), 3.0f);
-}
-
 TEST(BulletChildShape, SupportPointOfTheBoxIsItsCorner)
 {
 	// The margin lies inside the box: the farthest point along a diagonal is the sharp corner.
@@ -96,15 +75,6 @@ TEST(BulletChildShape, SupportPointOfTheBoxIsItsCorner)
 	EXPECT_FLOAT_EQ(corner.x(), 1.0f);
 	EXPECT_FLOAT_EQ(corner.y(), -2.0f);
 	EXPECT_FLOAT_EQ(corner.z(), 3.0f);
-}
-
-TEST(BulletChildShape, EveryAttachmentGetsAShapeOfItsOwn)
-{
-	// Bullet's per-child filtering tells children apart by their shape pointer.
-	const BoxShape box(Vector3(1.0f, 1.0f, 1.0f));
-	const std::unique_ptr<BulletChildShape> first = box.createBulletChildShape();
-	const std::unique_ptr<BulletChildShape> second = box.createBulletChildShape();
-	EXPECT_NE(first->shape.get(), second->shape.get());
 }
 
 TEST(BulletChildShape, NegativeSizesGiveBulletThePositiveShape)

@@ -1,4 +1,4 @@
-#include "engine/worlds/broad_phase.h"
+#include "engine/broadphase/broad_phase.h"
 
 #include "engine/bodies/proxy_shape.h"
 
