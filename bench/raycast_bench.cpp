@@ -1,11 +1,13 @@
 // Closest-hit ray casts through the C interface, next to Bullet's own btCollisionWorld::rayTest on the same scene:
 // 1000 spheres and boxes placed and turned at random in a 100 m cube, and 100,000 segments between random points of
-// it. Each run also checks that both find the same nearest body for every ray, within Bullet's tolerance.
+// it. A last, untimed run counts the rays that each engine answers as an exact cast in double precision does.
 #include "kestrune.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -19,8 +21,6 @@ constexpr float cHalfSide = 50.0f;
 constexpr float cMinSize = 0.2f;
 constexpr float cMaxSize = 1.0f;
 constexpr unsigned cSeed = 20261231;
-// Bullet's convex casts are approximate (GJK and its margins): a fraction off by this much still counts as agreeing.
-constexpr float cBulletFractionTolerance = 2e-3f;
 
 struct Placed
 {
@@ -225,40 +225,102 @@ void BM_RaycastClosestBullet(benchmark::State &state)
 	state.counters["hits"] = hits;
 }
 
-// Not timed: how many rays the two engines answer alike (the same nearest body, fractions within Bullet's
-// tolerance), and the largest fraction difference among them.
-void BM_RaycastAgreement(benchmark::State &state)
+// The nearest hit of a ray on the scene by brute force in double precision: the index of the body, or -1, and the
+// fraction.
+std::pair<int, double> exactNearest(const Ray &ray)
+{
+	int nearest = -1;
+	double nearestFraction = ray.maxFraction;
+	const std::vector<Placed> &bodies = scene().bodies;
+	for (size_t i = 0; i < bodies.size(); ++i)
+	{
+		const Placed &body = bodies[i];
+		// The ray in the body's frame: the conjugate rotation of its offsets from the body's position.
+		const double qx = -body.orientation.x, qy = -body.orientation.y, qz = -body.orientation.z,
+					 qw = body.orientation.w;
+		auto toLocal = [&](const Vector3 &p) {
+			const double v[3] = {double(p.x) - body.position.x, double(p.y) - body.position.y, double(p.z) - body.position.z};
+			const double t[3] = {2 * (qy * v[2] - qz * v[1]), 2 * (qz * v[0] - qx * v[2]), 2 * (qx * v[1] - qy * v[0])};
+			return std::array<double, 3>{v[0] + qw * t[0] + (qy * t[2] - qz * t[1]), v[1] + qw * t[1] + (qz * t[0] - qx * t[2]),
+										 v[2] + qw * t[2] + (qx * t[1] - qy * t[0])};
+		};
+		const std::array<double, 3> from = toLocal(ray.point1);
+		const std::array<double, 3> to = toLocal(ray.point2);
+		const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+		double fraction = -1.0;
+		if (body.isBox)
+		{
+			// A ray that starts inside the box does not hit it.
+			double entry = -HUGE_VAL, exit = HUGE_VAL;
+			const double extent[3] = {body.size.x, body.size.y, body.size.z};
+			for (int axis = 0; axis < 3; ++axis)
+			{
+				const double a = (-extent[axis] - from[axis]) / d[axis];
+				const double b = (extent[axis] - from[axis]) / d[axis];
+				entry = std::max(entry, std::min(a, b));
+				exit = std::min(exit, std::max(a, b));
+			}
+			if (entry <= exit && entry >= 0.0)
+				fraction = entry;
+		}
+		else
+		{
+			const double r = body.size.x;
+			const double a = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+			const double b = from[0] * d[0] + from[1] * d[1] + from[2] * d[2];
+			const double c = from[0] * from[0] + from[1] * from[1] + from[2] * from[2] - r * r;
+			const double discriminant = b * b - a * c;
+			if (c >= 0.0 && discriminant >= 0.0)
+				fraction = (-b - std::sqrt(discriminant)) / a;
+		}
+		if (fraction >= 0.0 && fraction < nearestFraction)
+		{
+			nearest = static_cast<int>(i);
+			nearestFraction = fraction;
+		}
+	}
+	return {nearest, nearestFraction};
+}
+
+// Not timed: how many rays each engine answers as the exact nearest hit in double precision does (the same body, or
+// none), and the largest fraction difference of each on those. The library's casts are the exact formulas in single
+// precision, whose rounding grows with the distance of the start from a small shape, and decides the few rays that
+// graze a sphere within it.
+void BM_RaycastExactness(benchmark::State &state)
 {
 	const KestruneScene ours;
 	BulletScene bullet;
-	int agreeing = 0;
-	double largestDifference = 0.0;
 	for (auto _ : state)
 	{
-		agreeing = 0;
-		largestDifference = 0.0;
+		int oursExact = 0, bulletExact = 0;
+		double oursLargest = 0.0, bulletLargest = 0.0;
 		for (const Ray &ray : scene().rays)
 		{
+			const std::pair<int, double> exact = exactNearest(ray);
 			const Nearest mine = ours.cast(ray);
 			const std::pair<int, float> theirs = bullet.cast(ray);
 			const int mineIndex = mine.body == nullptr ? -1 : ours.indexOf(mine.body);
-			if (mineIndex != theirs.first)
-				continue;
-			const double difference = std::fabs(static_cast<double>(mine.fraction) - theirs.second);
-			if (mineIndex >= 0 && difference > cBulletFractionTolerance)
-				continue;
-			++agreeing;
-			if (mineIndex >= 0)
-				largestDifference = std::max(largestDifference, difference);
+			auto agrees = [&](int index, double fraction, double &largest) {
+				if (index != exact.first)
+					return 0;
+				if (index < 0)
+					return 1;
+				largest = std::max(largest, std::fabs(fraction - exact.second));
+				return 1;
+			};
+			oursExact += agrees(mineIndex, mine.fraction, oursLargest);
+			bulletExact += agrees(theirs.first, theirs.second, bulletLargest);
 		}
+		state.counters["rays"] = cRayCount;
+		state.counters["kestrune exact"] = oursExact;
+		state.counters["kestrune largest difference"] = oursLargest;
+		state.counters["bullet exact"] = bulletExact;
+		state.counters["bullet largest difference"] = bulletLargest;
 	}
-	state.counters["rays"] = cRayCount;
-	state.counters["agreeing"] = agreeing;
-	state.counters["largest fraction difference"] = largestDifference;
 }
 
 } // namespace
 
 BENCHMARK(BM_RaycastClosestKestrune)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaycastClosestBullet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RaycastAgreement)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RaycastExactness)->Unit(benchmark::kMillisecond)->Iterations(1);

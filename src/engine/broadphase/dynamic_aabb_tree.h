@@ -36,8 +36,9 @@ public:
 	void *getData(int32_t nodeId) const;
 	// Every node whose fat box overlaps the box.
 	void reportAllShapesOverlappingWithAABB(const AABB &aabb, const std::function<void(int32_t nodeId)> &report) const;
-	// Every node whose fat box the ray crosses up to its maximum fraction. The callback returns the new maximum
-	// fraction: 0 stops the search, a smaller positive value shortens the ray, a negative value ignores the node.
+	// Every node whose fat box the ray crosses up to its maximum fraction, once each, nearer boxes first (through a
+	// hierarchy built for rays at the first cast after a change). The callback returns the new maximum fraction: 0
+	// stops the search, a smaller positive value shortens the ray, a negative value or NaN ignores the node.
 	void raycast(const Ray &ray, const std::function<float(int32_t nodeId, const Ray &ray)> &hit) const;
 
 private:

@@ -362,10 +362,41 @@ TEST(DynamicAABBTree, RandomEditsKeepTheQueriesExact)
 		const Vector3 displacement(move(random), move(random), move(random));
 		chosen->second = AABB(chosen->second.minimum + displacement, chosen->second.maximum + displacement);
 		tree.updateObject(chosen->first, chosen->second, displacement);
+		// A ray through the box just moved finds it where it is now, so casts between edits see every change.
+		const Vector3 centre = (chosen->second.minimum + chosen->second.maximum) * 0.5f;
+		int found = 0;
+		tree.raycast(Ray{centre - Vector3(30.0f, 0.0f, 0.0f), centre + Vector3(30.0f, 0.0f, 0.0f), 1.0f},
+					 [&](int32_t nodeId, const Ray &) {
+						 found += nodeId == chosen->first ? 1 : 0;
+						 return -1.0f;
+					 });
+		ASSERT_EQ(found, 1) << "round " << round;
 	}
 
 	for (const auto &[nodeId, exact] : exactBoxes)
 		ASSERT_TRUE(tree.getFatAABB(nodeId).contains(exact)) << "node " << nodeId;
+	for (int query = 0; query < 200; ++query)
+	{
+		// A ray reaches, once each, every node whose exact box it crosses, and no node whose fat box it misses.
+		const Ray ray{randomBox().minimum, randomBox().maximum, query % 2 == 0 ? 1.0f : 0.6f};
+		std::multiset<int32_t> reached;
+		tree.raycast(ray, [&](int32_t nodeId, const Ray &) {
+			reached.insert(nodeId);
+			return -1.0f;
+		});
+		for (const auto &[nodeId, exact] : exactBoxes)
+		{
+			const AABB &fat = tree.getFatAABB(nodeId);
+			const bool crossesExact = exact.testRayIntersect(ray.point1, ray.point2, ray.maxFraction);
+			const bool crossesFat = fat.testRayIntersect(ray.point1, ray.point2, ray.maxFraction);
+			if (crossesExact)
+				ASSERT_EQ(reached.count(nodeId), 1u) << "query " << query << ", node " << nodeId;
+			else if (!crossesFat)
+				ASSERT_EQ(reached.count(nodeId), 0u) << "query " << query << ", node " << nodeId;
+			else
+				ASSERT_LE(reached.count(nodeId), 1u) << "query " << query << ", node " << nodeId;
+		}
+	}
 	for (int query = 0; query < 200; ++query)
 	{
 		const AABB box = randomBox();

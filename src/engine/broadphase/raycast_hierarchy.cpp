@@ -1,0 +1,305 @@
+#include "engine/broadphase/raycast_hierarchy.h"
+
+#include "engine/interface_types.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <limits>
+
+namespace kestrune {
+
+namespace {
+
+// Four floats that the compiler keeps and computes side by side where the machine can.
+typedef float Float4 __attribute__((vector_size(16)));
+
+constexpr int cWidth = 4;
+constexpr int cSplitBins = 16;
+// A ray parallel to a slab gets this factor in place of 1/0: the start's side of the slab lies at a huge fraction
+// of the same sign, and a start on the slab's face at 0.
+constexpr float cParallel = 1e30f;
+
+struct Bounds
+{
+	float corners[6] = {FLT_MAX, FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
+
+	void grow(const float *other)
+	{
+		for (int axis = 0; axis < 3; ++axis)
+		{
+			corners[axis] = std::min(corners[axis], other[axis]);
+			corners[axis + 3] = std::max(corners[axis + 3], other[axis + 3]);
+		}
+	}
+	void growToPoint(const float *point)
+	{
+		const float twice[6] = {point[0], point[1], point[2], point[0], point[1], point[2]};
+		grow(twice);
+	}
+	// Half the surface area, which the chance that a ray crosses the box goes with.
+	float halfArea() const
+	{
+		const float x = corners[3] - corners[0];
+		const float y = corners[4] - corners[1];
+		const float z = corners[5] - corners[2];
+		return x * y + y * z + z * x;
+	}
+};
+
+float centreOf(const RaycastHierarchy::Box &box, int axis)
+{
+	return (box.corners[axis] + box.corners[axis + 3]) * 0.5f;
+}
+
+} // namespace
+
+// Up to four children, each a node (its index, 0 or more) or a box of the set (-1 - its position in the set), with
+// their boxes one coordinate at a time.
+struct RaycastHierarchy::Node
+{
+	Float4 minimum[3];
+	Float4 maximum[3];
+	int32_t children[cWidth];
+	int32_t count;
+};
+
+struct RaycastHierarchy::Builder
+{
+	std::vector<Node> &nodes;
+	std::vector<Box> &boxes;
+
+	// Makes the node for the boxes first to last (at least two) and returns its index.
+	int32_t build(size_t first, size_t last)
+	{
+		const auto index = static_cast<int32_t>(nodes.size());
+		nodes.emplace_back();
+		// Two splits make up to four groups; a group of one box is a child box, a larger one a child node.
+		size_t ends[cWidth + 1] = {first, 0, 0, 0, 0};
+		int groups = 0;
+		const size_t middle = split(first, last);
+		for (const auto &[from, to] : {std::make_pair(first, middle), std::make_pair(middle, last)})
+		{
+			const size_t quarter = to - from > 1 ? split(from, to) : to;
+			ends[++groups] = quarter;
+			if (quarter != to)
+				ends[++groups] = to;
+		}
+		int32_t children[cWidth];
+		for (int group = 0; group < groups; ++group)
+		{
+			const size_t from = ends[group];
+			const size_t to = ends[group + 1];
+			children[group] = to - from == 1 ? -1 - static_cast<int32_t>(from) : build(from, to);
+		}
+		Node &node = nodes[index];
+		node.count = groups;
+		for (int lane = 0; lane < cWidth; ++lane)
+		{
+			Bounds bounds;
+			if (lane < groups)
+				for (size_t i = ends[lane]; i < ends[lane + 1]; ++i)
+					bounds.grow(boxes[i].corners);
+			node.children[lane] = lane < groups ? children[lane] : 0;
+			for (int axis = 0; axis < 3; ++axis)
+			{
+				node.minimum[axis][lane] = bounds.corners[axis];
+				node.maximum[axis][lane] = bounds.corners[axis + 3];
+			}
+		}
+		return index;
+	}
+
+	// Reorders the boxes first to last (at least two) so that the two halves lie on either side of the returned
+	// position, neither empty: across the longest axis of their centres, at the cheapest of the bins' borders.
+	size_t split(size_t first, size_t last)
+	{
+		Bounds centres;
+		for (size_t i = first; i < last; ++i)
+		{
+			const float centre[3] = {centreOf(boxes[i], 0), centreOf(boxes[i], 1), centreOf(boxes[i], 2)};
+			centres.growToPoint(centre);
+		}
+		int axis = 0;
+		for (int other = 1; other < 3; ++other)
+			if (centres.corners[other + 3] - centres.corners[other] > centres.corners[axis + 3] - centres.corners[axis])
+				axis = other;
+		const float low = centres.corners[axis];
+		const float extent = centres.corners[axis + 3] - low;
+		auto binOf = [&](const Box &box) {
+			const int bin = static_cast<int>((centreOf(box, axis) - low) / extent * cSplitBins);
+			return std::min(std::max(bin, 0), cSplitBins - 1);
+		};
+		size_t middle = first;
+		if (extent > 0.0f)
+		{
+			const int border = cheapestBorder(first, last, binOf);
+			middle = static_cast<size_t>(std::partition(boxes.begin() + first, boxes.begin() + last,
+														[&](const Box &box) { return binOf(box) <= border; }) -
+										 boxes.begin());
+		}
+		if (middle == first || middle == last)
+		{
+			// No border separates them: halves by count, along the axis.
+			middle = first + (last - first) / 2;
+			std::nth_element(boxes.begin() + first, boxes.begin() + middle, boxes.begin() + last,
+							 [&](const Box &a, const Box &b) { return centreOf(a, axis) < centreOf(b, axis); });
+		}
+		return middle;
+	}
+
+	// The bin after which a split costs least: the area of each side's box times its count of boxes.
+	template <typename BinOf> int cheapestBorder(size_t first, size_t last, const BinOf &binOf)
+	{
+		Bounds bins[cSplitBins];
+		size_t counts[cSplitBins] = {};
+		for (size_t i = first; i < last; ++i)
+		{
+			const int bin = binOf(boxes[i]);
+			bins[bin].grow(boxes[i].corners);
+			++counts[bin];
+		}
+		float below[cSplitBins];
+		Bounds running;
+		size_t count = 0;
+		for (int bin = 0; bin < cSplitBins - 1; ++bin)
+		{
+			running.grow(bins[bin].corners);
+			count += counts[bin];
+			below[bin] = count == 0 ? 0.0f : running.halfArea() * static_cast<float>(count);
+		}
+		running = Bounds();
+		count = 0;
+		int best = 0;
+		float bestCost = FLT_MAX;
+		for (int bin = cSplitBins - 1; bin > 0; --bin)
+		{
+			running.grow(bins[bin].corners);
+			count += counts[bin];
+			const float cost = below[bin - 1] + (count == 0 ? 0.0f : running.halfArea() * static_cast<float>(count));
+			if (cost < bestCost)
+			{
+				bestCost = cost;
+				best = bin - 1;
+			}
+		}
+		return best;
+	}
+};
+
+RaycastHierarchy::RaycastHierarchy() = default;
+
+RaycastHierarchy::~RaycastHierarchy() = default;
+
+void RaycastHierarchy::build(std::vector<Box> &boxes)
+{
+	mNodes.clear();
+	mIds.clear();
+	if (boxes.size() < 2)
+	{
+		// A root of its own, so that the walk always starts at a node.
+		Node &root = mNodes.emplace_back();
+		root.count = static_cast<int32_t>(boxes.size());
+		for (int lane = 0; lane < cWidth; ++lane)
+			root.children[lane] = -1;
+		for (int axis = 0; axis < 3; ++axis)
+			for (int lane = 0; lane < cWidth; ++lane)
+			{
+				root.minimum[axis][lane] = boxes.empty() ? FLT_MAX : boxes[0].corners[axis];
+				root.maximum[axis][lane] = boxes.empty() ? -FLT_MAX : boxes[0].corners[axis + 3];
+			}
+	}
+	else
+		Builder{mNodes, boxes}.build(0, boxes.size());
+	for (const Box &box : boxes)
+		mIds.push_back(box.id);
+}
+
+void RaycastHierarchy::raycast(const Ray &ray, const std::function<float(int32_t id, const Ray &ray)> &hit) const
+{
+	Float4 start[3];
+	Float4 inverse[3];
+	for (int axis = 0; axis < 3; ++axis)
+	{
+		const float direction = ray.point2[axis] - ray.point1[axis];
+		const float factor = direction == 0.0f ? cParallel : 1.0f / direction;
+		start[axis] = Float4{ray.point1[axis], ray.point1[axis], ray.point1[axis], ray.point1[axis]};
+		inverse[axis] = Float4{factor, factor, factor, factor};
+	}
+	float maxFraction = ray.maxFraction;
+
+	// What is still to visit, each child with the fraction at which the ray enters its box. Up to a depth that no
+	// hierarchy of this kind reaches in practice it lives on this function's stack, so a cast allocates nothing.
+	struct Pending
+	{
+		int32_t child;
+		float entry;
+	};
+	constexpr int cFixedSize = 256;
+	Pending fixed[cFixedSize];
+	std::vector<Pending> overflow;
+	int size = 0;
+	auto push = [&](const Pending &pending) {
+		if (size < cFixedSize)
+			fixed[size] = pending;
+		else
+			overflow.push_back(pending);
+		++size;
+	};
+	auto pop = [&] {
+		--size;
+		if (size < cFixedSize)
+			return fixed[size];
+		const Pending pending = overflow.back();
+		overflow.pop_back();
+		return pending;
+	};
+
+	push(Pending{0, 0.0f});
+	while (size > 0)
+	{
+		const Pending next = pop();
+		if (!(next.entry <= maxFraction))
+			continue;
+		if (next.child < 0)
+		{
+			const float fraction = hit(mIds[static_cast<size_t>(-1 - next.child)], Ray{ray.point1, ray.point2, maxFraction});
+			if (fraction == 0.0f)
+				return;
+			if (fraction > 0.0f && fraction < maxFraction)
+				maxFraction = fraction;
+			continue;
+		}
+		const Node &node = mNodes[static_cast<size_t>(next.child)];
+		// The slabs of the four boxes at once: where the ray enters and leaves each.
+		Float4 entry = Float4{0.0f, 0.0f, 0.0f, 0.0f};
+		Float4 exit = Float4{maxFraction, maxFraction, maxFraction, maxFraction};
+		for (int axis = 0; axis < 3; ++axis)
+		{
+			const Float4 toMinimum = (node.minimum[axis] - start[axis]) * inverse[axis];
+			const Float4 toMaximum = (node.maximum[axis] - start[axis]) * inverse[axis];
+			const Float4 near = toMinimum < toMaximum ? toMinimum : toMaximum;
+			const Float4 far = toMinimum < toMaximum ? toMaximum : toMinimum;
+			entry = entry < near ? near : entry;
+			exit = far < exit ? far : exit;
+		}
+		// The crossed children, pushed farthest first so that the nearest comes out next.
+		Pending crossed[cWidth];
+		int crossedCount = 0;
+		for (int lane = 0; lane < node.count; ++lane)
+		{
+			if (!(entry[lane] <= exit[lane]))
+				continue;
+			int position = crossedCount++;
+			while (position > 0 && crossed[position - 1].entry < entry[lane])
+			{
+				crossed[position] = crossed[position - 1];
+				--position;
+			}
+			crossed[position] = Pending{node.children[lane], entry[lane]};
+		}
+		for (int i = 0; i < crossedCount; ++i)
+			push(crossed[i]);
+	}
+}
+
+} // namespace kestrune
