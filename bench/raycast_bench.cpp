@@ -116,6 +116,14 @@ public:
 			DestroySphereShape(&sphere);
 	}
 
+	// Moves one body by a step along x, far enough to leave its fat box, as a moving scene does between casts.
+	void nudge(size_t index, float step)
+	{
+		Transform transform = *CollisionBodyGetTransform(mBodies[index]);
+		transform.position.x += step;
+		CollisionBodySetTransform(mBodies[index], &transform);
+	}
+
 	Nearest cast(const Ray &ray) const
 	{
 		gNearest = Nearest();
@@ -195,34 +203,50 @@ void setCastRate(benchmark::State &state)
 												   benchmark::Counter::kIsRate);
 }
 
-void BM_RaycastClosestKestrune(benchmark::State &state)
+// Casts every ray of the scene on each iteration; isHit tells from a cast's result whether it hit.
+template <typename World, typename IsHit> void castEveryRay(benchmark::State &state, World &world, IsHit isHit)
 {
-	const KestruneScene world;
 	int hits = 0;
 	for (auto _ : state)
 	{
 		hits = 0;
 		for (const Ray &ray : scene().rays)
-			hits += world.cast(ray).body != nullptr;
+			hits += isHit(world.cast(ray)) ? 1 : 0;
 		benchmark::DoNotOptimize(hits);
 	}
 	setCastRate(state);
 	state.counters["hits"] = hits;
 }
 
+void BM_RaycastClosestKestrune(benchmark::State &state)
+{
+	const KestruneScene world;
+	castEveryRay(state, world, [](const Nearest &nearest) { return nearest.body != nullptr; });
+}
+
 void BM_RaycastClosestBullet(benchmark::State &state)
 {
 	BulletScene world;
-	int hits = 0;
+	castEveryRay(state, world, [](const std::pair<int, float> &nearest) { return nearest.first >= 0; });
+}
+
+// One body moved between two casts, so that each cast first renews what the casts walk: the cost for a scene that
+// changes every frame and is cast through a few times per frame.
+void BM_RaycastAfterAMove(benchmark::State &state)
+{
+	KestruneScene world;
+	size_t index = 0;
+	float step = 0.5f;
+	size_t ray = 0;
 	for (auto _ : state)
 	{
-		hits = 0;
-		for (const Ray &ray : scene().rays)
-			hits += world.cast(ray).first >= 0;
-		benchmark::DoNotOptimize(hits);
+		world.nudge(index, step);
+		index = (index + 1) % cBodyCount;
+		if (index == 0)
+			step = -step;
+		benchmark::DoNotOptimize(world.cast(scene().rays[ray]));
+		ray = (ray + 1) % cRayCount;
 	}
-	setCastRate(state);
-	state.counters["hits"] = hits;
 }
 
 // The nearest hit of a ray on the scene by brute force in double precision: the index of the body, or -1, and the
@@ -323,4 +347,5 @@ void BM_RaycastExactness(benchmark::State &state)
 
 BENCHMARK(BM_RaycastClosestKestrune)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaycastClosestBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaycastAfterAMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaycastExactness)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1013,7 +1013,8 @@ KESTRUNE_API void CollisionBodyRemoveCollisionShape(CollisionBody *body, ProxySh
 
 /// Whether the world point lies inside one of the body's shapes (never inside a concave mesh or height field).
 KESTRUNE_API bool CollisionBodyTestPointInside(CollisionBody *body, const Vector3 *worldPoint);
-/// Casts the ray (world frame) against the active body's shapes; true and the nearest hit in outHit when one is hit.
+/// Casts the ray (world frame) against the active body's shapes; true and the nearest hit in outHit when one is hit,
+/// false and outHit as it was otherwise.
 KESTRUNE_API bool CollisionBodyRaycast(CollisionBody *body, const Ray *ray, RaycastInfo *outHit);
 /// Whether the body's world box overlaps the box (touching counts).
 KESTRUNE_API bool CollisionBodyTestAABBOverlap(CollisionBody *body, const AABB *box);
@@ -1163,7 +1164,7 @@ KESTRUNE_API void ProxyShapeSetUserData(ProxyShape *proxyShape, void *userData);
 KESTRUNE_API const Transform *ProxyShapeGetLocalToBodyTransform(ProxyShape *proxyShape);
 /// Sets the transform (shape to body) and wakes the body; mass properties are not recomputed.
 KESTRUNE_API void ProxyShapeSetLocalToBodyTransform(ProxyShape *proxyShape, const Transform *localToBody);
-/// A copy of the shape-to-body transform (the body's transform is not applied).
+/// The shape's transform in world space: the body's transform composed with the shape-to-body transform.
 KESTRUNE_API Transform ProxyShapeGetLocalToWorldTransform(ProxyShape *proxyShape);
 /// The shape's exact world box, computed now.
 KESTRUNE_API AABB ProxyShapeGetWorldAABB(ProxyShape *proxyShape);
@@ -1171,10 +1172,12 @@ KESTRUNE_API AABB ProxyShapeGetWorldAABB(ProxyShape *proxyShape);
 KESTRUNE_API bool ProxyShapeTestAABBOverlap(ProxyShape *proxyShape, const AABB *box);
 /// Whether the world point lies inside the shape (never inside a concave mesh or height field).
 KESTRUNE_API bool ProxyShapeTestPointInside(ProxyShape *proxyShape, const Vector3 *worldPoint);
-/// Casts the segment from startPoint to endPoint (world frame) against the shape; true and the hit in outHit on a hit.
+/// Casts the segment from startPoint to endPoint (world frame) against the shape; true and the hit in outHit on a hit,
+/// false and outHit as it was on a miss or for an inactive body.
 KESTRUNE_API bool ProxyShapeLinecast(ProxyShape *proxyShape, const Vector3 *startPoint, const Vector3 *endPoint,
                                      RaycastInfo *outHit);
-/// Casts the ray (world frame) against the shape; true and the hit in outHit on a hit; false for an inactive body.
+/// Casts the ray (world frame) against the shape; true and the hit in outHit on a hit; false and outHit as it was on a
+/// miss or for an inactive body.
 KESTRUNE_API bool ProxyShapeRaycast(ProxyShape *proxyShape, const Ray *ray, RaycastInfo *outHit);
 /// The collide-with mask bits (0xFFFF at attachment).
 KESTRUNE_API uint16_t ProxyShapeGetCollideWithMaskBits(ProxyShape *proxyShape);
@@ -1455,7 +1458,7 @@ KESTRUNE_VALUE_API(Vector3, ContactPointGetNormal, (ContactPoint * point), (poin
 KESTRUNE_API const Vector3 *ContactPointGetLocalPointOnShape1(ContactPoint *point);
 /// The address of the contact point on shape 2, in proxy shape 2's frame; the point must be valid, and so is this.
 KESTRUNE_API const Vector3 *ContactPointGetLocalPointOnShape2(ContactPoint *point);
-/// The point's penetration impulse; a query's points have seen no solver step, so it carries no meaning there.
+/// The point's penetration impulse: 0 for a query's points, which no solver step has seen.
 KESTRUNE_API float ContactPointGetPenetrationImpulse(ContactPoint *point);
 /// Whether the point is a resting contact; always false for a query's points.
 KESTRUNE_API bool ContactPointGetIsRestingContact(ContactPoint *point);

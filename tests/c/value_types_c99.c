@@ -1,6 +1,7 @@
 /* A C99 caller of the value-type functions, built from the public header alone. On Linux x86-64 the functions that
  * return a Vector3 or a Quaternion are reached through the header's result-pointer wrappers, so this checks that the
- * results arrive whole, also when the same record is both input and result. */
+ * results arrive whole, also when the same record is both input and result. The body, proxy-shape and contact
+ * functions with value results, and the query callbacks, are called as a C program calls them too. */
 
 #include <kestrune.h>
 
@@ -184,12 +185,77 @@ static void boxResults(void)
 	EXPECT_TRUE(AABBTestRayIntersect(&box, &ray));
 }
 
+static RaycastInfo gNearestHit;
+static int gContactsRead = 0;
+static Vector3 gContactNormal;
+
+static float keepNearest(const RaycastInfo *hit)
+{
+	gNearestHit = *hit;
+	return hit->hitFraction;
+}
+
+static void readContact(const CollisionPairInfo *pair)
+{
+	ContactManifold *manifold = ContactManifoldListElementGetContactManifold(pair->contactManifoldElements);
+	gContactNormal = ContactPointGetNormal(ContactManifoldGetContactPoints(manifold));
+	++gContactsRead;
+}
+
+static void queryResults(void)
+{
+	CollisionWorld *world = CreateCollisionWorld();
+	SphereShape *sphere = CreateSphereShape(1.0f);
+	Vector3 position = vector3(5, 0, 0), local = vector3(1, 0, 0), point, from = vector3(-5, 0, 0), to = vector3(10, 0, 0);
+	Quaternion none = QuaternionIdentity();
+	Transform transform, shapeInWorld;
+	CollisionBody *body, *other;
+	ProxyShape *proxy;
+	AABB box;
+
+	transform.position = position;
+	transform.orientation = none;
+	body = CollisionWorldCreateCollisionBody(world, &transform);
+	proxy = CollisionBodyAddCollisionShapeAtCenter(body, (CollisionShape *)sphere);
+	point = CollisionBodyGetWorldPoint(body, &local);
+	EXPECT_RECORD(point, 6, 0, 0);
+	point = CollisionBodyGetLocalPoint(body, &point);
+	EXPECT_RECORD(point, 1, 0, 0);
+	shapeInWorld = ProxyShapeGetLocalToWorldTransform(proxy);
+	EXPECT_RECORD(shapeInWorld, 5, 0, 0, 0, 0, 0, 1);
+	box = ProxyShapeGetWorldAABB(proxy);
+	EXPECT_RECORD(box, 4, -1, -1, 6, 1, 1);
+	box = CollisionWorldGetWorldAABB(world, proxy);
+	EXPECT_TRUE(box.minimum.x < 4 && box.maximum.x > 6);
+
+	SetRaycastCallback(keepNearest);
+	CollisionWorldLinecast(world, &from, &to, 0xFFFF);
+	EXPECT_TRUE(gNearestHit.proxyShape == proxy && gNearestHit.body == body);
+	EXPECT_RECORD(gNearestHit.worldPoint, 4, 0, 0);
+	SetRaycastCallback(NULL);
+
+	transform.position = vector3(6.5f, 0, 0);
+	other = CollisionWorldCreateCollisionBody(world, &transform);
+	CollisionBodyAddCollisionShapeAtCenter(other, (CollisionShape *)sphere);
+	SetCollisionCallback(readContact);
+	CollisionWorldTestBodyCollision(world, body, other);
+	SetCollisionCallback(NULL);
+	EXPECT_TRUE(gContactsRead == 1);
+	EXPECT_TRUE(gContactNormal.x > 0.999f && gContactNormal.x <= 1.0f);
+	point = ContactPointGetNormal(NULL);
+	EXPECT_RECORD(point, 0, 0, 0);
+
+	DestroyCollisionWorld(&world);
+	DestroySphereShape(&sphere);
+}
+
 int main(void)
 {
 	quaternionResults();
 	transformResults();
 	matrixResults();
 	boxResults();
+	queryResults();
 	if (gFailures)
 		printf("%d failures\n", gFailures);
 	return gFailures ? 1 : 0;

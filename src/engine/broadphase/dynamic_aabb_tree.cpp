@@ -25,9 +25,12 @@ struct DynamicAABBTree::Impl
 
 	btDbvt tree;
 	std::vector<Node> nodes;
-	// Rebuilt at the first ray cast after a box changed.
+	// Brought up to date at the first ray cast after a change: built anew after an insertion or a removal, or once
+	// as many refits as there are boxes have worn its splits; otherwise each box refitted since is refitted there.
 	RaycastHierarchy raycastHierarchy;
-	bool raycastHierarchyIsCurrent = false;
+	bool raycastHierarchyNeedsBuild = true;
+	std::vector<int32_t> refittedSinceBuild;
+	size_t leafCount = 0;
 	// The most recently removed node, handed out first. The free list runs through the removed nodes themselves, so
 	// that a removal, reached from destructors, never allocates.
 	int32_t firstFree = -1;
@@ -111,8 +114,14 @@ int32_t DynamicAABBTree::Impl::allocateId()
 
 void DynamicAABBTree::Impl::place(int32_t nodeId, const AABB &fatAabb)
 {
-	raycastHierarchyIsCurrent = false;
 	Node &node = nodes[nodeId];
+	if (node.leaf == nullptr || refittedSinceBuild.size() >= leafCount)
+	{
+		raycastHierarchyNeedsBuild = true;
+		refittedSinceBuild.clear();
+	}
+	else if (!raycastHierarchyNeedsBuild)
+		refittedSinceBuild.push_back(nodeId);
 	node.fatAabb = fatAabb;
 	btDbvtVolume volume = volumeOf(fatAabb);
 	if (node.leaf == nullptr)
@@ -126,8 +135,18 @@ void DynamicAABBTree::Impl::place(int32_t nodeId, const AABB &fatAabb)
 
 const RaycastHierarchy &DynamicAABBTree::Impl::getRaycastHierarchy()
 {
-	if (raycastHierarchyIsCurrent)
+	if (!raycastHierarchyNeedsBuild)
+	{
+		for (const int32_t nodeId : refittedSinceBuild)
+		{
+			const AABB &box = nodes[nodeId].fatAabb;
+			const float corners[6] = {box.minimum.x, box.minimum.y, box.minimum.z,
+									  box.maximum.x, box.maximum.y, box.maximum.z};
+			raycastHierarchy.refit(nodeId, corners);
+		}
+		refittedSinceBuild.clear();
 		return raycastHierarchy;
+	}
 	std::vector<RaycastHierarchy::Box> boxes;
 	for (size_t nodeId = 0; nodeId < nodes.size(); ++nodeId)
 	{
@@ -144,7 +163,8 @@ const RaycastHierarchy &DynamicAABBTree::Impl::getRaycastHierarchy()
 		boxes.push_back(box);
 	}
 	raycastHierarchy.build(boxes);
-	raycastHierarchyIsCurrent = true;
+	raycastHierarchyNeedsBuild = false;
+	refittedSinceBuild.clear();
 	return raycastHierarchy;
 }
 
@@ -182,6 +202,7 @@ int32_t DynamicAABBTree::addObject(const AABB &exactAabb, void *data)
 	const int32_t nodeId = mImpl->allocateId();
 	mImpl->nodes[nodeId].data = data;
 	mImpl->place(nodeId, paddedBox(exactAabb));
+	++mImpl->leafCount;
 	return nodeId;
 }
 
@@ -189,7 +210,8 @@ void DynamicAABBTree::removeObject(int32_t nodeId) noexcept
 {
 	Impl::Node &node = mImpl->nodes[nodeId];
 	mImpl->tree.remove(node.leaf);
-	mImpl->raycastHierarchyIsCurrent = false;
+	mImpl->raycastHierarchyNeedsBuild = true;
+	--mImpl->leafCount;
 	node = Impl::Node();
 	node.nextFree = mImpl->firstFree;
 	mImpl->firstFree = nodeId;

@@ -66,6 +66,8 @@ struct RaycastHierarchy::Node
 struct RaycastHierarchy::Builder
 {
 	std::vector<Node> &nodes;
+	std::vector<Slot> &nodeSlots;
+	std::vector<Slot> &boxSlots;
 	std::vector<Box> &boxes;
 
 	// Makes the node for the boxes first to last (at least two) and returns its index.
@@ -73,6 +75,7 @@ struct RaycastHierarchy::Builder
 	{
 		const auto index = static_cast<int32_t>(nodes.size());
 		nodes.emplace_back();
+		nodeSlots.push_back(Slot{-1, 0});
 		// Two splits make up to four groups; a group of one box is a child box, a larger one a child node.
 		size_t ends[cWidth + 1] = {first, 0, 0, 0, 0};
 		int groups = 0;
@@ -89,7 +92,17 @@ struct RaycastHierarchy::Builder
 		{
 			const size_t from = ends[group];
 			const size_t to = ends[group + 1];
-			children[group] = to - from == 1 ? -1 - static_cast<int32_t>(from) : build(from, to);
+			const Slot slot{index, group};
+			if (to - from == 1)
+			{
+				children[group] = -1 - static_cast<int32_t>(from);
+				boxSlots[from] = slot;
+			}
+			else
+			{
+				children[group] = build(from, to);
+				nodeSlots[static_cast<size_t>(children[group])] = slot;
+			}
 		}
 		Node &node = nodes[index];
 		node.count = groups;
@@ -193,25 +206,58 @@ RaycastHierarchy::~RaycastHierarchy() = default;
 void RaycastHierarchy::build(std::vector<Box> &boxes)
 {
 	mNodes.clear();
+	mNodeSlots.clear();
 	mIds.clear();
+	mBoxSlots.assign(boxes.size(), Slot{0, 0});
 	if (boxes.size() < 2)
 	{
 		// A root of its own, so that the walk always starts at a node.
 		Node &root = mNodes.emplace_back();
+		mNodeSlots.push_back(Slot{-1, 0});
 		root.count = static_cast<int32_t>(boxes.size());
 		for (int lane = 0; lane < cWidth; ++lane)
 			root.children[lane] = -1;
-		for (int axis = 0; axis < 3; ++axis)
-			for (int lane = 0; lane < cWidth; ++lane)
-			{
-				root.minimum[axis][lane] = boxes.empty() ? FLT_MAX : boxes[0].corners[axis];
-				root.maximum[axis][lane] = boxes.empty() ? -FLT_MAX : boxes[0].corners[axis + 3];
-			}
 	}
 	else
-		Builder{mNodes, boxes}.build(0, boxes.size());
+		Builder{mNodes, mNodeSlots, mBoxSlots, boxes}.build(0, boxes.size());
+	int32_t largestId = -1;
 	for (const Box &box : boxes)
+	{
 		mIds.push_back(box.id);
+		largestId = std::max(largestId, box.id);
+	}
+	mPositionOfId.assign(static_cast<size_t>(largestId + 1), -1);
+	for (size_t position = 0; position < boxes.size(); ++position)
+		mPositionOfId[static_cast<size_t>(boxes[position].id)] = static_cast<int32_t>(position);
+	// A single box sits in the first lane of the root.
+	if (boxes.size() == 1)
+		refit(boxes[0].id, boxes[0].corners);
+}
+
+void RaycastHierarchy::refit(int32_t id, const float *corners)
+{
+	Slot slot = mBoxSlots[static_cast<size_t>(mPositionOfId[static_cast<size_t>(id)])];
+	const float *box = corners;
+	Bounds bounds;
+	while (slot.node >= 0)
+	{
+		Node &node = mNodes[static_cast<size_t>(slot.node)];
+		for (int axis = 0; axis < 3; ++axis)
+		{
+			node.minimum[axis][slot.lane] = box[axis];
+			node.maximum[axis][slot.lane] = box[axis + 3];
+		}
+		// The node's own box, for its lane in its parent.
+		bounds = Bounds();
+		for (int lane = 0; lane < node.count; ++lane)
+		{
+			const float laneCorners[6] = {node.minimum[0][lane], node.minimum[1][lane], node.minimum[2][lane],
+										  node.maximum[0][lane], node.maximum[1][lane], node.maximum[2][lane]};
+			bounds.grow(laneCorners);
+		}
+		box = bounds.corners;
+		slot = mNodeSlots[static_cast<size_t>(slot.node)];
+	}
 }
 
 void RaycastHierarchy::raycast(const Ray &ray, const std::function<float(int32_t id, const Ray &ray)> &hit) const

@@ -29,6 +29,9 @@ public:
 
 	// Replaces the set; the boxes are reordered.
 	void build(std::vector<Box> &boxes);
+	// Gives the box of the set with the id new corners, and the nodes above it boxes that hold them. The split stays
+	// as it was built, so the casts slow down as boxes move far; a new build makes it fit again.
+	void refit(int32_t id, const float *corners);
 	// Every box that the segment meets up to its maximum fraction (a touch counts), nearer boxes first. The callback
 	// returns the new maximum fraction: 0 stops the cast, a smaller positive value shortens the ray, a negative, NaN
 	// or larger value leaves it as it is.
@@ -38,9 +41,21 @@ private:
 	struct Node;
 	struct Builder;
 
+	// Where a box or node sits: its parent node (-1 for the root) and its lane there.
+	struct Slot
+	{
+		int32_t node;
+		int32_t lane;
+	};
+
 	std::vector<Node> mNodes;
-	// The ids of the boxes, in the order the build left them.
+	// Per node, its slot in its parent.
+	std::vector<Slot> mNodeSlots;
+	// The ids of the boxes, in the order the build left them, and the slot of each.
 	std::vector<int32_t> mIds;
+	std::vector<Slot> mBoxSlots;
+	// The position of the box of each id, -1 for ids not in the set.
+	std::vector<int32_t> mPositionOfId;
 };
 
 } // namespace kestrune
