@@ -59,6 +59,13 @@ Matrix3x3 inertiaAboutCenterOfMass(const ProxyShape &proxyShape, const Vector3 &
 	return shapeTensor + offsetTensor * mass;
 }
 
+// (1 - d)^dt, which is exactly 1 for no damping; most bodies have none, and the power is a good part of their
+// preparation.
+float dampingFactor(float damping, float timeStep)
+{
+	return damping == 0.0f ? 1.0f : std::pow(1.0f - damping, timeStep);
+}
+
 } // namespace
 
 RigidBody::RigidBody(DynamicsWorld &world, const Transform &transform, uint32_t id)
@@ -214,8 +221,8 @@ void RigidBody::applyForce(const Vector3 &force, const Vector3 &point)
 void RigidBody::prepareForSolver(float timeStep, const Vector3 &gravity, bool isWorldGravityEnabled)
 {
 	// Damping as (1 - d)^dt with no clamp of d to [0, 1]; Bullet's own damping, which clamps, stays 0.
-	const float linearDamping = std::pow(1.0f - mLinearDamping, timeStep);
-	const float angularDamping = std::pow(1.0f - mAngularDamping, timeStep);
+	const float linearDamping = dampingFactor(mLinearDamping, timeStep);
+	const float angularDamping = dampingFactor(mAngularDamping, timeStep);
 	Vector3 force = mExternalForce;
 	if (mIsGravityEnabled && isWorldGravityEnabled)
 		force += mMass * gravity;

@@ -2,6 +2,8 @@
 
 #include "engine/bodies/proxy_shape.h"
 
+#include <algorithm>
+
 namespace kestrune {
 
 void BroadPhase::addProxyShape(ProxyShape &proxyShape)
@@ -10,7 +12,7 @@ void BroadPhase::addProxyShape(ProxyShape &proxyShape)
 	// All or nothing: a proxy shape is either in the tree and marked, or not in it at all.
 	try
 	{
-		mMarkedNodes.insert(nodeId);
+		mMarkedNodes.push_back(nodeId);
 	}
 	catch (...)
 	{
@@ -31,7 +33,7 @@ void BroadPhase::removeProxyShape(ProxyShape &proxyShape) noexcept
 			mPartners.at(partner).erase(nodeId);
 		mPartners.erase(partners);
 	}
-	mMarkedNodes.erase(nodeId);
+	mMarkedNodes.erase(std::remove(mMarkedNodes.begin(), mMarkedNodes.end(), nodeId), mMarkedNodes.end());
 	mTree.removeObject(nodeId);
 	proxyShape.setBroadPhaseId(-1);
 }
@@ -40,33 +42,23 @@ void BroadPhase::updateProxyShape(ProxyShape &proxyShape, const Vector3 &displac
 {
 	const int32_t nodeId = proxyShape.getBroadPhaseId();
 	if (mTree.updateObject(nodeId, proxyShape.computeWorldAABB(), displacement))
-		mMarkedNodes.insert(nodeId);
+		mMarkedNodes.push_back(nodeId);
 }
 
 void BroadPhase::askForPairCheck(const ProxyShape &proxyShape)
 {
-	mMarkedNodes.insert(proxyShape.getBroadPhaseId());
+	mMarkedNodes.push_back(proxyShape.getBroadPhaseId());
 }
 
 void BroadPhase::computeNewPairs(const std::function<void(ProxyShape &, ProxyShape &)> &onNewPair)
 {
-	// A pair whose boxes have parted is forgotten, so that meeting again counts as new. Each pair is tested from its
-	// lower node, which also drops it from the higher one's set (never the set being walked).
-	for (auto &[nodeId, partners] : mPartners)
-	{
-		const AABB &box = mTree.getFatAABB(nodeId);
-		for (auto it = partners.begin(); it != partners.end();)
-		{
-			const int32_t partner = *it;
-			if (partner < nodeId || box.testCollision(mTree.getFatAABB(partner)))
-			{
-				++it;
-				continue;
-			}
-			mPartners.at(partner).erase(nodeId);
-			it = partners.erase(it);
-		}
-	}
+	// A node marked twice is searched once.
+	std::sort(mMarkedNodes.begin(), mMarkedNodes.end());
+	mMarkedNodes.erase(std::unique(mMarkedNodes.begin(), mMarkedNodes.end()), mMarkedNodes.end());
+	// A pair whose boxes have parted is forgotten, so that meeting again counts as new. Only a refitted box changes,
+	// so only the pairs of marked nodes can have parted.
+	for (const int32_t nodeId : mMarkedNodes)
+		dropPartedPairs(nodeId);
 	for (const int32_t nodeId : mMarkedNodes)
 		reportPairsAround(nodeId, onNewPair);
 	mMarkedNodes.clear();
@@ -94,16 +86,42 @@ bool BroadPhase::addPair(int32_t nodeA, int32_t nodeB)
 	return true;
 }
 
+void BroadPhase::dropPartedPairs(int32_t nodeId) noexcept
+{
+	const auto partners = mPartners.find(nodeId);
+	if (partners == mPartners.end())
+		return;
+	const AABB &box = mTree.getFatAABB(nodeId);
+	for (auto it = partners->second.begin(); it != partners->second.end();)
+	{
+		const int32_t partner = *it;
+		if (box.testCollision(mTree.getFatAABB(partner)))
+		{
+			++it;
+			continue;
+		}
+		mPartners.at(partner).erase(nodeId);
+		it = partners->second.erase(it);
+	}
+}
+
 void BroadPhase::reportPairsAround(int32_t nodeId, const std::function<void(ProxyShape &, ProxyShape &)> &onNewPair)
 {
-	auto &proxyShape = *static_cast<ProxyShape *>(mTree.getData(nodeId));
-	mTree.reportAllShapesOverlappingWithAABB(mTree.getFatAABB(nodeId), [&](int32_t otherId) {
-		auto &other = *static_cast<ProxyShape *>(mTree.getData(otherId));
+	// The search's state in one record, so that the callback holds a single reference and needs no allocation.
+	struct Search
+	{
+		BroadPhase &broadPhase;
+		int32_t nodeId;
+		ProxyShape &proxyShape;
+		const std::function<void(ProxyShape &, ProxyShape &)> &onNewPair;
+	} search{*this, nodeId, *static_cast<ProxyShape *>(mTree.getData(nodeId)), onNewPair};
+	mTree.reportAllShapesOverlappingWithAABB(mTree.getFatAABB(nodeId), [&search](int32_t otherId) {
+		auto &other = *static_cast<ProxyShape *>(search.broadPhase.mTree.getData(otherId));
 		// Shapes of one body never pair, and the filter bits decide as a pair is made.
-		if (other.getBody() == proxyShape.getBody() || !proxyShape.canCollideWith(other))
+		if (other.getBody() == search.proxyShape.getBody() || !search.proxyShape.canCollideWith(other))
 			return;
-		if (addPair(nodeId, otherId))
-			onNewPair(proxyShape, other);
+		if (search.broadPhase.addPair(search.nodeId, otherId))
+			search.onNewPair(search.proxyShape, other);
 	});
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace kestrune {
 
@@ -38,10 +39,13 @@ public:
 private:
 	// Records the pair; false when it was known already.
 	bool addPair(int32_t nodeA, int32_t nodeB);
+	// Forgets the node's pairs whose enlarged boxes no longer overlap.
+	void dropPartedPairs(int32_t nodeId) noexcept;
 	void reportPairsAround(int32_t nodeId, const std::function<void(ProxyShape &, ProxyShape &)> &onNewPair);
 
 	DynamicAABBTree mTree;
-	std::unordered_set<int32_t> mMarkedNodes;
+	// Nodes to search around at the next pair search; one may appear twice.
+	std::vector<int32_t> mMarkedNodes;
 	// Each known pair under both of its nodes, so that a node's pairs are found without looking at the others.
 	std::unordered_map<int32_t, std::unordered_set<int32_t>> mPartners;
 };

@@ -1,36 +1,333 @@
 #include "engine/worlds/bullet_contact_solver.h"
 
+#include "engine/worlds/bullet_dispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace kestrune {
+
+namespace {
+
+// A point that closes at this speed or faster, in m/s, has arrived: pushing its overlap out through the velocity
+// would send the body off with a hop.
+constexpr btScalar cArrivalSpeed = 0.3f;
+// An arrived point is corrected by split impulses until it is shallower than this, in m; from there the push-out
+// through the velocity is at most erp·depth/dt (0.024 m/s at 60 Hz).
+constexpr btScalar cArrivalDepth = 0.002f;
+// The mark an arrived point carries in its persistent user data, which Bullet keeps as the point is refreshed.
+char gArrivalMark;
+// A tangential slip slower than this, squared, in m²/s², gives no direction of its own.
+constexpr btScalar cSlipEpsilonSquare = 1e-10f;
+// The part of an anchor's drift that a step takes back: enough to stop a pile creeping, little enough not to make
+// it sway.
+constexpr btScalar cAnchorCorrection = 0.06f;
+// An anchor farther than this, in m, from where the bodies touch now is given up and set again there.
+constexpr btScalar cMaximumDrift = 0.02f;
+// Two bodies turning against each other faster than this, in rad/s, about a tangent roll: their point of contact
+// moves over both surfaces, and no anchor holds it.
+constexpr btScalar cRollingAngularSpeed = 0.5f;
+// A tangent impulse within this fraction of its bound slides: the manifold lets go of its anchor.
+constexpr btScalar cSlidingFraction = 0.999f;
+constexpr int cRollingRows = 3;
+
+bool hasArrived(const btManifoldPoint &point)
+{
+	return point.m_userPersistentData == &gArrivalMark;
+}
+
+} // namespace
+
+BulletContactSolver::BulletContactSolver(BulletDispatcher &dispatcher) : mDispatcher(dispatcher)
+{
+}
 
 void BulletContactSolver::convertContacts(btPersistentManifold **manifolds, int numManifolds, const btContactSolverInfo &info)
 {
-	btSequentialImpulseConstraintSolver::convertContacts(manifolds, numManifolds, info);
-	if (!info.m_splitImpulse)
+	mManifolds.resizeNoInitialize(0);
+	mFrictionRows.resizeNoInitialize(0);
+	for (int i = 0; i < numManifolds; ++i)
+		convertManifold(*manifolds[i], info);
+}
+
+void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const btContactSolverInfo &info)
+{
+	auto *objectA = const_cast<btCollisionObject *>(manifold.getBody0());
+	auto *objectB = const_cast<btCollisionObject *>(manifold.getBody1());
+	// Both ids first: making the second solver body may move the first.
+	const int solverBodyA = getOrInitSolverBody(*objectA, info.m_timeStep);
+	const int solverBodyB = getOrInitSolverBody(*objectB, info.m_timeStep);
+	// Two sides that nothing can push get no rows.
+	if (m_tmpSolverBodyPool[solverBodyA].internalGetInvMass().fuzzyZero() &&
+	    m_tmpSolverBodyPool[solverBodyB].internalGetInvMass().fuzzyZero())
 		return;
-	for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i)
+	ManifoldRows rows{&manifold, solverBodyA, solverBodyB, m_tmpSolverContactConstraintPool.size(), 0, 0, 0, 0, 0.0f, 0.0f, 0.0f};
+	btVector3 centre(0.0f, 0.0f, 0.0f);
+	btVector3 normal(0.0f, 0.0f, 0.0f);
+	for (int i = 0; i < manifold.getNumContacts(); ++i)
 	{
-		btSolverConstraint &contact = m_tmpSolverContactConstraintPool[i];
-		const auto &point = *static_cast<const btManifoldPoint *>(contact.m_originalContactPoint);
-		const btScalar penetration = point.getDistance() + info.m_linearSlop;
-		// Deeper contacts already use split impulses; separated ones have no positional term.
-		const bool correctedThroughVelocity = penetration <= 0.0f && penetration > info.m_splitImpulsePenetrationThreshold;
-		if (!correctedThroughVelocity || approachSpeed(contact) < info.m_restitutionVelocityThreshold)
+		btManifoldPoint &point = manifold.getContactPoint(i);
+		if (point.getDistance() > manifold.getContactProcessingThreshold())
 			continue;
-		// The positional part, -depth·erp/dt, moves from the velocity target to the split impulse.
-		const btScalar positionalImpulse = (-penetration * info.m_erp2 / info.m_timeStep) * contact.m_jacDiagABInv;
-		contact.m_rhs -= positionalImpulse;
-		contact.m_rhsPenetration = positionalImpulse;
+		const btVector3 relativePositionA = point.getPositionWorldOnA() - objectA->getWorldTransform().getOrigin();
+		const btVector3 relativePositionB = point.getPositionWorldOnB() - objectB->getWorldTransform().getOrigin();
+		btSolverConstraint &contact = m_tmpSolverContactConstraintPool.expandNonInitializing();
+		contact.m_solverBodyIdA = solverBodyA;
+		contact.m_solverBodyIdB = solverBodyB;
+		contact.m_originalContactPoint = &point;
+		contact.m_frictionIndex = -1;
+		btScalar relaxation = 1.0f;
+		setupContactConstraint(contact, solverBodyA, solverBodyB, point, info, relaxation, relativePositionA, relativePositionB);
+		correctArrival(contact, point, info);
+		centre += (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+		normal += point.m_normalWorldOnB;
+		// Every point of a manifold combines the same two materials.
+		rows.friction = point.m_combinedFriction;
+		rows.rollingResistance = point.m_combinedRollingFriction;
+		++rows.numContacts;
+	}
+	if (rows.numContacts == 0)
+		return;
+	centre /= static_cast<btScalar>(rows.numContacts);
+	if (normal.fuzzyZero())
+		return;
+	const btScalar warmStartFactor = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? info.m_warmstartingFactor : 0.0f;
+	addFrictionRows(rows, centre, normal.normalized(), info, warmStartFactor);
+	mManifolds.push_back(rows);
+}
+
+void BulletContactSolver::correctArrival(btSolverConstraint &contact, btManifoldPoint &point,
+                                         const btContactSolverInfo &info) const
+{
+	const btScalar penetration = point.getDistance() + info.m_linearSlop;
+	if (approachSpeed(contact) >= cArrivalSpeed)
+		point.m_userPersistentData = &gArrivalMark;
+	else if (penetration > -cArrivalDepth && hasArrived(point))
+		point.m_userPersistentData = nullptr;
+	// Deeper contacts already use split impulses; separated ones have no positional term.
+	const bool correctedThroughVelocity = penetration <= 0.0f && penetration > info.m_splitImpulsePenetrationThreshold;
+	if (!info.m_splitImpulse || !hasArrived(point) || !correctedThroughVelocity)
+		return;
+	// The positional part, -depth·erp/dt, moves from the velocity target to the split impulse.
+	contact.m_rhs -= (-penetration * info.m_erp2 / info.m_timeStep) * contact.m_jacDiagABInv;
+	contact.m_rhsPenetration = (-penetration * info.m_erp2 / info.m_timeStep) * contact.m_jacDiagABInv;
+}
+
+void BulletContactSolver::addFrictionRows(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal,
+                                          const btContactSolverInfo &info, btScalar warmStartFactor)
+{
+	const btSolverBody &bodyA = m_tmpSolverBodyPool[rows.solverBodyA];
+	const btSolverBody &bodyB = m_tmpSolverBodyPool[rows.solverBodyB];
+	const btTransform &transformA = rows.manifold->getBody0()->getWorldTransform();
+	const btTransform &transformB = rows.manifold->getBody1()->getWorldTransform();
+	const btVector3 relativePositionA = centre - transformA.getOrigin();
+	const btVector3 relativePositionB = centre - transformB.getOrigin();
+	ManifoldFriction &kept = mDispatcher.getManifoldFriction(*rows.manifold);
+	const btVector3 driftVelocity = anchorDrift(kept, rows, centre, normal) * (cAnchorCorrection / info.m_timeStep);
+
+	// The tangential velocity to take away: the slip at the centre and a part of the drift from the anchor.
+	btVector3 velocityA(0.0f, 0.0f, 0.0f);
+	btVector3 velocityB(0.0f, 0.0f, 0.0f);
+	bodyA.getVelocityInLocalPointNoDelta(relativePositionA, velocityA);
+	bodyB.getVelocityInLocalPointNoDelta(relativePositionB, velocityB);
+	btVector3 target = velocityA - velocityB;
+	target -= normal * normal.dot(target);
+	target += driftVelocity;
+	btVector3 tangent1;
+	btVector3 tangent2;
+	if (target.length2() > cSlipEpsilonSquare)
+	{
+		tangent1 = target.normalized();
+		tangent2 = tangent1.cross(normal);
+	}
+	else
+		btPlaneSpace1(normal, tangent1, tangent2);
+
+	// Each row starts from last step's impulses, seen along this step's directions.
+	rows.firstFriction = mFrictionRows.size();
+	rows.numTangents = rows.numContacts == 1 ? 2 : 1;
+	const btVector3 tangents[2] = {tangent1, tangent2};
+	for (int i = 0; i < rows.numTangents; ++i)
+	{
+		addLinearRow(rows, tangents[i], relativePositionA, relativePositionB,
+		             kept.frictionImpulse.dot(tangents[i]) * warmStartFactor);
+		btSolverConstraint &row = mFrictionRows[mFrictionRows.size() - 1];
+		row.m_rhs -= driftVelocity.dot(tangents[i]) * row.m_jacDiagABInv;
+	}
+	addAngularRow(rows, normal, kept.twistImpulse * warmStartFactor);
+	if (rows.rollingResistance > 0.0f)
+	{
+		const btVector3 axes[cRollingRows] = {tangent1, tangent2, normal};
+		for (const btVector3 &axis : axes)
+			addAngularRow(rows, axis, kept.rollingImpulse.dot(axis) * warmStartFactor);
+	}
+	rows.numFrictions = mFrictionRows.size() - rows.firstFriction;
+}
+
+btVector3 BulletContactSolver::anchorDrift(ManifoldFriction &kept, const ManifoldRows &rows, const btVector3 &centre,
+                                           const btVector3 &normal) const
+{
+	const btTransform &transformA = rows.manifold->getBody0()->getWorldTransform();
+	const btTransform &transformB = rows.manifold->getBody1()->getWorldTransform();
+	const btSolverBody &bodyA = m_tmpSolverBodyPool[rows.solverBodyA];
+	const btSolverBody &bodyB = m_tmpSolverBodyPool[rows.solverBodyB];
+	btVector3 turn = bodyA.m_angularVelocity - bodyB.m_angularVelocity;
+	turn -= normal * normal.dot(turn);
+	if (kept.isAnchored && turn.length2() <= cRollingAngularSpeed * cRollingAngularSpeed)
+	{
+		btVector3 drift = transformA(kept.anchorA) - transformB(kept.anchorB);
+		drift -= normal * normal.dot(drift);
+		if (drift.length2() <= cMaximumDrift * cMaximumDrift)
+			return drift;
+	}
+	// Anchored afresh where the bodies touch now.
+	kept.anchorA = transformA.invXform(centre);
+	kept.anchorB = transformB.invXform(centre);
+	kept.isAnchored = true;
+	return btVector3(0.0f, 0.0f, 0.0f);
+}
+
+void BulletContactSolver::addLinearRow(const ManifoldRows &rows, const btVector3 &axis, const btVector3 &relativePositionA,
+                                       const btVector3 &relativePositionB, btScalar impulse)
+{
+	btSolverConstraint &row = mFrictionRows.expandNonInitializing();
+	row.m_solverBodyIdA = rows.solverBodyA;
+	row.m_solverBodyIdB = rows.solverBodyB;
+	row.m_contactNormal1 = axis;
+	row.m_contactNormal2 = -axis;
+	row.m_relpos1CrossNormal = relativePositionA.cross(axis);
+	row.m_relpos2CrossNormal = relativePositionB.cross(-axis);
+	finishRow(row, impulse);
+}
+
+void BulletContactSolver::addAngularRow(const ManifoldRows &rows, const btVector3 &axis, btScalar impulse)
+{
+	btSolverConstraint &row = mFrictionRows.expandNonInitializing();
+	row.m_solverBodyIdA = rows.solverBodyA;
+	row.m_solverBodyIdB = rows.solverBodyB;
+	row.m_contactNormal1.setZero();
+	row.m_contactNormal2.setZero();
+	row.m_relpos1CrossNormal = axis;
+	row.m_relpos2CrossNormal = -axis;
+	finishRow(row, impulse);
+}
+
+void BulletContactSolver::finishRow(btSolverConstraint &row, btScalar impulse)
+{
+	btSolverBody &bodyA = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+	btSolverBody &bodyB = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+	const btRigidBody *rigidA = bodyA.m_originalBody;
+	const btRigidBody *rigidB = bodyB.m_originalBody;
+	const btVector3 none(0.0f, 0.0f, 0.0f);
+	row.m_angularComponentA =
+	    rigidA != nullptr ? rigidA->getInvInertiaTensorWorld() * row.m_relpos1CrossNormal * rigidA->getAngularFactor() : none;
+	row.m_angularComponentB =
+	    rigidB != nullptr ? rigidB->getInvInertiaTensorWorld() * row.m_relpos2CrossNormal * rigidB->getAngularFactor() : none;
+	const btScalar denominator = row.m_contactNormal1.dot(row.m_contactNormal1 * bodyA.internalGetInvMass()) +
+	                             row.m_relpos1CrossNormal.dot(row.m_angularComponentA) +
+	                             row.m_contactNormal2.dot(row.m_contactNormal2 * bodyB.internalGetInvMass()) +
+	                             row.m_relpos2CrossNormal.dot(row.m_angularComponentB);
+	// Two sides that cannot move along or turn about the axis: the row does nothing, rather than divide by zero.
+	row.m_jacDiagABInv = denominator > 0.0f ? 1.0f / denominator : 0.0f;
+	row.m_rhs = approachSpeed(row) * row.m_jacDiagABInv;
+	row.m_cfm = 0.0f;
+	row.m_rhsPenetration = 0.0f;
+	row.m_lowerLimit = 0.0f;
+	row.m_upperLimit = 0.0f;
+	row.m_friction = 0.0f;
+	row.m_originalContactPoint = nullptr;
+	row.m_overrideNumSolverIterations = 0;
+	row.m_frictionIndex = -1;
+	row.m_appliedPushImpulse = 0.0f;
+	row.m_appliedImpulse = row.m_jacDiagABInv > 0.0f ? impulse : 0.0f;
+	bodyA.internalApplyImpulse(row.m_contactNormal1 * bodyA.internalGetInvMass(), row.m_angularComponentA, row.m_appliedImpulse);
+	bodyB.internalApplyImpulse(row.m_contactNormal2 * bodyB.internalGetInvMass(), row.m_angularComponentB, row.m_appliedImpulse);
+}
+
+btScalar BulletContactSolver::solveSingleIteration(int iteration, btCollisionObject **bodies, int numBodies,
+                                                   btPersistentManifold **manifolds, int numManifolds,
+                                                   btTypedConstraint **constraints, int numConstraints,
+                                                   const btContactSolverInfo &info, btIDebugDraw *debugDrawer)
+{
+	// Joints and contact points as Bullet solves them, then the friction, which the normal impulses just found bound.
+	const btScalar residual = btSequentialImpulseConstraintSolver::solveSingleIteration(
+	    iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+	if (iteration >= info.m_numIterations)
+		return residual;
+	return std::max(residual, solveFriction());
+}
+
+btScalar BulletContactSolver::solveFriction()
+{
+	btScalar residual = 0.0f;
+	for (int m = 0; m < mManifolds.size(); ++m)
+	{
+		ManifoldRows &rows = mManifolds[m];
+		btScalar normalImpulse = 0.0f;
+		for (int i = 0; i < rows.numContacts; ++i)
+			normalImpulse += m_tmpSolverContactConstraintPool[rows.firstContact + i].m_appliedImpulse;
+		const btScalar frictionLimit = rows.friction * normalImpulse;
+		rows.frictionLimit = frictionLimit;
+		const btScalar rollingLimit = rows.rollingResistance * normalImpulse;
+		for (int i = 0; i < rows.numFrictions; ++i)
+		{
+			btSolverConstraint &row = mFrictionRows[rows.firstFriction + i];
+			const btScalar limit = i <= rows.numTangents ? frictionLimit : rollingLimit;
+			row.m_lowerLimit = -limit;
+			row.m_upperLimit = limit;
+			const btScalar rowResidual = resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+			                                                               m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+			residual = std::max(residual, rowResidual * rowResidual);
+		}
+	}
+	return residual;
+}
+
+btScalar BulletContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject **bodies, int numBodies,
+                                                            const btContactSolverInfo &info)
+{
+	writeBack();
+	// The contact points are written back: the base finishes joints and bodies, and finds no contact rows to read
+	// friction rows of its own for.
+	m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
+	mFrictionRows.resizeNoInitialize(0);
+	mManifolds.resizeNoInitialize(0);
+	return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+}
+
+void BulletContactSolver::writeBack()
+{
+	for (int m = 0; m < mManifolds.size(); ++m)
+	{
+		const ManifoldRows &rows = mManifolds[m];
+		for (int i = 0; i < rows.numContacts; ++i)
+		{
+			const btSolverConstraint &contact = m_tmpSolverContactConstraintPool[rows.firstContact + i];
+			static_cast<btManifoldPoint *>(contact.m_originalContactPoint)->m_appliedImpulse = contact.m_appliedImpulse;
+		}
+		ManifoldFriction &kept = mDispatcher.getManifoldFriction(*rows.manifold);
+		const btSolverConstraint *friction = &mFrictionRows[rows.firstFriction];
+		kept.frictionImpulse.setZero();
+		for (int i = 0; i < rows.numTangents; ++i)
+			kept.frictionImpulse += friction[i].m_contactNormal1 * friction[i].m_appliedImpulse;
+		// Friction at its bound along the slip slides: the manifold lets go of its anchor.
+		if (std::fabs(friction[0].m_appliedImpulse) >= rows.frictionLimit * cSlidingFraction)
+			kept.isAnchored = false;
+		kept.twistImpulse = friction[rows.numTangents].m_appliedImpulse;
+		kept.rollingImpulse.setZero();
+		for (int i = rows.numTangents + 1; i < rows.numFrictions; ++i)
+			kept.rollingImpulse += friction[i].m_relpos1CrossNormal * friction[i].m_appliedImpulse;
 	}
 }
 
-btScalar BulletContactSolver::approachSpeed(const btSolverConstraint &contact) const
+btScalar BulletContactSolver::approachSpeed(const btSolverConstraint &row) const
 {
-	const btSolverBody &bodyA = m_tmpSolverBodyPool[contact.m_solverBodyIdA];
-	const btSolverBody &bodyB = m_tmpSolverBodyPool[contact.m_solverBodyIdB];
-	const btScalar separation = contact.m_contactNormal1.dot(bodyA.m_linearVelocity + bodyA.m_externalForceImpulse) +
-	                            contact.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + bodyA.m_externalTorqueImpulse) +
-	                            contact.m_contactNormal2.dot(bodyB.m_linearVelocity + bodyB.m_externalForceImpulse) +
-	                            contact.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + bodyB.m_externalTorqueImpulse);
+	const btSolverBody &bodyA = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+	const btSolverBody &bodyB = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+	const btScalar separation = row.m_contactNormal1.dot(bodyA.m_linearVelocity + bodyA.m_externalForceImpulse) +
+	                            row.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + bodyA.m_externalTorqueImpulse) +
+	                            row.m_contactNormal2.dot(bodyB.m_linearVelocity + bodyB.m_externalForceImpulse) +
+	                            row.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + bodyB.m_externalTorqueImpulse);
 	return -separation;
 }
 

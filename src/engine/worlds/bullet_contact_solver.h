@@ -4,17 +4,74 @@
 
 namespace kestrune {
 
-// Bullet's sequential-impulse solver, with one change to how contacts correct penetration. Shallow resting
-// contacts push out through their velocity, which keeps stacks still; an impact fast enough to bounce corrects its
-// penetration by split impulses, which move positions only, so that it never leaves faster than its bounce asks.
+class BulletDispatcher;
+struct ManifoldFriction;
+
+// Bullet's sequential-impulse solver with the engine's contacts. Each contact point pushes along its normal, as in
+// Bullet. Friction acts once per manifold, at its centre: along the slip there, and as a twist about the normal, both
+// bounded by the friction coefficient times the manifold's summed normal impulse, with rolling resistance about the
+// three axes when the bodies have any, and all of them warm-started from what the manifold kept of the last step.
+// While friction holds, the manifold keeps the point where the two bodies stuck together and pulls them back to it,
+// so that piles do not creep. A manifold of one point (a curved surface) also gets a tangent row across the slip,
+// without which a pile of balls rolls apart; on manifolds of several points that second row holds piles so stiffly
+// that they jitter above the sleep thresholds.
+// Resting contacts push out of penetration through their velocity, which keeps stacks still; a point that arrived
+// fast is corrected by split impulses, which move positions only, until it is shallow, so that an impact never
+// leaves faster than its bounce asks. Joints go through Bullet's own path.
 class BulletContactSolver : public btSequentialImpulseConstraintSolver
 {
+public:
+	explicit BulletContactSolver(BulletDispatcher &dispatcher);
+
 protected:
 	void convertContacts(btPersistentManifold **manifolds, int numManifolds, const btContactSolverInfo &info) override;
+	btScalar solveSingleIteration(int iteration, btCollisionObject **bodies, int numBodies, btPersistentManifold **manifolds,
+	                              int numManifolds, btTypedConstraint **constraints, int numConstraints,
+	                              const btContactSolverInfo &info, btIDebugDraw *debugDrawer) override;
+	btScalar solveGroupCacheFriendlyFinish(btCollisionObject **bodies, int numBodies, const btContactSolverInfo &info) override;
 
 private:
-	// The speed at which the two bodies approach along the contact normal (negative when they separate).
-	btScalar approachSpeed(const btSolverConstraint &contact) const;
+	// One manifold's rows: its contact points in Bullet's contact pool, its friction rows in ours (the tangent and
+	// the twist, then the rolling rows if any).
+	struct ManifoldRows
+	{
+		btPersistentManifold *manifold;
+		int solverBodyA;
+		int solverBodyB;
+		int firstContact;
+		int numContacts;
+		int firstFriction;
+		int numFrictions;
+		// The tangent rows come first, then the twist row, then the rolling rows.
+		int numTangents;
+		btScalar friction;
+		btScalar rollingResistance;
+		// The bound of the tangent and twist rows in the last iteration.
+		btScalar frictionLimit;
+	};
+
+	void convertManifold(btPersistentManifold &manifold, const btContactSolverInfo &info);
+	// Moves the positional part of a fast arrival's velocity target to its split impulse.
+	void correctArrival(btSolverConstraint &contact, btManifoldPoint &point, const btContactSolverInfo &info) const;
+	void addFrictionRows(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal, const btContactSolverInfo &info,
+	                     btScalar warmStartFactor);
+	// The tangential drift of the manifold's anchor, which is set again where the bodies touch now when there is none,
+	// when it drifted too far or when the bodies roll on each other.
+	btVector3 anchorDrift(ManifoldFriction &kept, const ManifoldRows &rows, const btVector3 &centre,
+	                      const btVector3 &normal) const;
+	// A row along the axis through the point (linear) or about the axis (angular), started from the impulse.
+	void addLinearRow(const ManifoldRows &rows, const btVector3 &axis, const btVector3 &relativePositionA,
+	                  const btVector3 &relativePositionB, btScalar impulse);
+	void addAngularRow(const ManifoldRows &rows, const btVector3 &axis, btScalar impulse);
+	void finishRow(btSolverConstraint &row, btScalar impulse);
+	btScalar solveFriction();
+	void writeBack();
+	// The speed at which the row's two sides approach (negative when they part), with this step's forces.
+	btScalar approachSpeed(const btSolverConstraint &row) const;
+
+	BulletDispatcher &mDispatcher;
+	btAlignedObjectArray<ManifoldRows> mManifolds;
+	btConstraintArray mFrictionRows;
 };
 
 } // namespace kestrune

@@ -26,4 +26,26 @@ bool BulletDispatcher::needsCollision(const btCollisionObject *body0, const btCo
 	return btCollisionDispatcher::needsCollision(body0, body1);
 }
 
+btPersistentManifold *BulletDispatcher::getNewManifold(const btCollisionObject *body0, const btCollisionObject *body1)
+{
+	btPersistentManifold *manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+	mFrictions.push_back(ManifoldFriction());
+	return manifold;
+}
+
+void BulletDispatcher::releaseManifold(btPersistentManifold *manifold)
+{
+	// The base moves its last manifold into the freed place; the friction follows it there.
+	const int index = manifold->m_index1a;
+	btCollisionDispatcher::releaseManifold(manifold);
+	mFrictions.swap(index, mFrictions.size() - 1);
+	mFrictions.pop_back();
+}
+
+void BulletDispatcher::clearManifold(btPersistentManifold *manifold)
+{
+	btCollisionDispatcher::clearManifold(manifold);
+	mFrictions[manifold->m_index1a] = ManifoldFriction();
+}
+
 } // namespace kestrune

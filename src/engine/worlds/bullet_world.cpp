@@ -4,8 +4,6 @@
 #include "engine/bodies/rigid_body.h"
 #include "engine/worlds/material_combine.h"
 
-#include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace kestrune {
@@ -16,9 +14,6 @@ namespace {
 constexpr int cAllFilterBits = -1;
 // Approach speeds below this, in m/s, give no bounce.
 constexpr float cRestitutionVelocityThreshold = 1.0f;
-// Contacts shallower than this, in m, push out through their velocity, which keeps stacks still; deeper ones by
-// split impulses. The push-out of a contact too slow to bounce is then at most erp·2 mm/dt (0.024 m/s at 60 Hz).
-constexpr float cSplitImpulsePenetrationThreshold = -0.002f;
 // Resting contacts settle this far, in m, into each other. Pushed out to exactly touching, a sphere's bounding box
 // and the floor's would now and then part by a rounding error; Bullet then drops the contact, and the body falls
 // freely for a step and never sleeps.
@@ -64,35 +59,9 @@ btScalar combineBounciness(const btCollisionObject *object0, const btCollisionOb
 	return combineMaterials(object0, object1, combinedBounciness);
 }
 
-// Whether the object turns about every axis; the solver divides by the sum of two such resistances to turning.
-bool turnsFreely(const btCollisionObject *object)
-{
-	const btRigidBody *body = btRigidBody::upcast(object);
-	if (body == nullptr)
-		return false;
-	const btVector3 inverseMoments = body->getInvInertiaDiagLocal() * body->getAngularFactor();
-	return inverseMoments.x() > 0.0f && inverseMoments.y() > 0.0f && inverseMoments.z() > 0.0f;
-}
-
-// Bullet's rolling friction takes the two tangent axes, and Bullet applies no friction about the normal unless
-// rolling friction is positive, so it is never quite 0 (too little to slow anything). Between two bodies that
-// cannot both turn it is 0: the solver would divide by their zero resistance to turning.
 btScalar combineRollingResistance(const btCollisionObject *object0, const btCollisionObject *object1)
 {
-	if (!turnsFreely(object0) && !turnsFreely(object1))
-		return 0.0f;
-	return combineMaterials(object0, object1, [](const Material &a, const Material &b) {
-		return std::max(combinedRollingResistance(a, b), std::numeric_limits<float>::min());
-	});
-}
-
-// About the normal, a contact resists twisting with the friction coefficient, as a torque of μ·N, and rolling
-// resistance acts there too.
-btScalar combineTwistFriction(const btCollisionObject *object0, const btCollisionObject *object1)
-{
-	return combineMaterials(object0, object1, [](const Material &a, const Material &b) {
-		return combinedFriction(a, b) + combinedRollingResistance(a, b);
-	});
+	return combineMaterials(object0, object1, combinedRollingResistance);
 }
 
 // The hooks are process-wide; every world installs the same ones.
@@ -103,7 +72,6 @@ void installCallbacks()
 	gCalculateCombinedFrictionCallback = combineFriction;
 	gCalculateCombinedRestitutionCallback = combineBounciness;
 	gCalculateCombinedRollingFrictionCallback = combineRollingResistance;
-	gCalculateCombinedSpinningFrictionCallback = combineTwistFriction;
 }
 
 } // namespace
@@ -115,7 +83,7 @@ BulletWorld::BulletWorld() : mDispatcher(&mConfiguration)
 }
 
 BulletWorld::BulletWorld(std::function<void()> onIslandsBuilt)
-    : mDispatcher(&mConfiguration), mSolver(std::make_unique<BulletContactSolver>())
+    : mDispatcher(&mConfiguration), mSolver(std::make_unique<BulletContactSolver>(mDispatcher))
 {
 	auto world = std::make_unique<BulletDynamicsWorld>(&mDispatcher, &mBroadphase, mSolver.get(), &mConfiguration,
 	                                                   std::move(onIslandsBuilt));
@@ -123,11 +91,7 @@ BulletWorld::BulletWorld(std::function<void()> onIslandsBuilt)
 	world->setGravity(btVector3(0.0f, 0.0f, 0.0f));
 	btContactSolverInfo &solverInfo = world->getSolverInfo();
 	solverInfo.m_restitutionVelocityThreshold = cRestitutionVelocityThreshold;
-	solverInfo.m_splitImpulsePenetrationThreshold = cSplitImpulsePenetrationThreshold;
 	solverInfo.m_linearSlop = cRestingPenetration;
-	// Friction along two tangents, not only along the slip direction before the solve: with one, the slip the other
-	// contacts of a pile give a body across that direction goes unchecked, and the pile jitters.
-	solverInfo.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
 	mDynamicsWorld = world.get();
 	mWorld = std::move(world);
 	installCallbacks();

@@ -26,14 +26,14 @@ void DynamicsWorld::update(float timeStep)
 	if (!(timeStep < std::numeric_limits<float>::infinity()))
 		return;
 	mTimeStep = timeStep;
-	mIslands.clear();
+	mNbIslands = 0;
 	wakeBodiesOfNewPairs();
 	stepBullet(timeStep);
 	readSimulatedStates();
 	if (mIsSleepingEnabled)
 		updateSleepingBodies();
 	resetBodiesForceAndTorque();
-	mIslands.clear();
+	mNbIslands = 0;
 }
 
 void DynamicsWorld::enableSleeping(bool enabled)
@@ -62,7 +62,8 @@ bool DynamicsWorld::destroyRigidBody(RigidBody *body) noexcept
 bool DynamicsWorld::destroyCollisionBody(CollisionBody *body) noexcept
 {
 	// By address: a body of another world is in neither list and is never followed.
-	const auto rigid = std::find_if(mRigidBodies.begin(), mRigidBodies.end(), [body](const RigidBody *own) { return own == body; });
+	const auto rigid =
+	    std::find_if(mRigidBodies.begin(), mRigidBodies.end(), [body](const RigidBody *own) { return own == body; });
 	if (rigid != mRigidBodies.end())
 		mRigidBodies.erase(rigid);
 	return destroyBody(body);
@@ -95,18 +96,15 @@ void DynamicsWorld::collectIslands()
 {
 	BulletDynamicsWorld &world = *getBulletWorld().getDynamicsWorld();
 	// Bullet has tagged every moving body with its island (a root of its union); static bodies have none.
-	std::vector<int> islandOfTag(static_cast<size_t>(world.getSimulationIslandManager()->getUnionFind().getNumElements()), -1);
+	mIslandOfTag.assign(static_cast<size_t>(world.getSimulationIslandManager()->getUnionFind().getNumElements()), -1);
 	for (RigidBody *body : mRigidBodies)
 	{
 		if (!body->isActive() || body->getType() == BodyType::Static)
 			continue;
 		const int tag = body->getBulletBody().object->getIslandTag();
-		if (islandOfTag[tag] < 0)
-		{
-			islandOfTag[tag] = static_cast<int>(mIslands.size());
-			mIslands.emplace_back();
-		}
-		mIslands[islandOfTag[tag]].bodies.push_back(body);
+		if (mIslandOfTag[tag] < 0)
+			mIslandOfTag[tag] = static_cast<int>(addIsland());
+		mIslands[mIslandOfTag[tag]].bodies.push_back(body);
 	}
 	// A static body joins the island of each moving body it touches, and sleeps and wakes with it.
 	btDispatcher &dispatcher = *world.getDispatcher();
@@ -123,46 +121,63 @@ void DynamicsWorld::collectIslands()
 			if (fixed == nullptr || moving == nullptr || !fixed->isStaticObject() || moving->getIslandTag() < 0)
 				continue;
 			auto *body = static_cast<RigidBody *>(static_cast<CollisionBody *>(fixed->getUserPointer()));
-			mIslands[islandOfTag[moving->getIslandTag()]].staticBodies.push_back(body);
+			mIslands[mIslandOfTag[moving->getIslandTag()]].staticBodies.push_back(body);
 		}
 	}
 }
 
+size_t DynamicsWorld::addIsland()
+{
+	// An island of an earlier step is emptied and taken again, keeping the room its lists had.
+	if (mNbIslands == mIslands.size())
+		mIslands.emplace_back();
+	Island &island = mIslands[mNbIslands];
+	island.bodies.clear();
+	island.staticBodies.clear();
+	return mNbIslands++;
+}
+
 void DynamicsWorld::wakeIslands()
 {
-	// An island with an awake body wakes whole; an island asleep whole takes no part in the step.
-	auto asleep = [](const Island &island) {
-		return std::all_of(island.bodies.begin(), island.bodies.end(), [](const RigidBody *body) { return body->isSleeping(); });
-	};
-	mIslands.erase(std::remove_if(mIslands.begin(), mIslands.end(), asleep), mIslands.end());
-	for (Island &island : mIslands)
+	// An island with an awake body wakes whole; an island asleep whole takes no part in the step, and gives its place
+	// (and its lists' room) to the islands after it.
+	size_t kept = 0;
+	for (size_t i = 0; i < mNbIslands; ++i)
 	{
+		Island &island = mIslands[i];
+		const bool asleep =
+		    std::all_of(island.bodies.begin(), island.bodies.end(), [](const RigidBody *body) { return body->isSleeping(); });
+		if (asleep)
+			continue;
 		for (RigidBody *body : island.bodies)
 			if (body->isSleeping())
 				body->setIsSleeping(false);
 		for (RigidBody *body : island.staticBodies)
 			body->setIsSleeping(false);
+		std::swap(mIslands[kept++], island);
 	}
+	mNbIslands = kept;
 }
 
 void DynamicsWorld::prepareForSolver()
 {
-	for (Island &island : mIslands)
-		for (RigidBody *body : island.bodies)
+	for (size_t i = 0; i < mNbIslands; ++i)
+		for (RigidBody *body : mIslands[i].bodies)
 			body->prepareForSolver(mTimeStep, mGravity, mIsGravityEnabled);
 }
 
 void DynamicsWorld::readSimulatedStates()
 {
-	for (Island &island : mIslands)
-		for (RigidBody *body : island.bodies)
+	for (size_t i = 0; i < mNbIslands; ++i)
+		for (RigidBody *body : mIslands[i].bodies)
 			body->readSimulatedState(mTimeStep);
 }
 
 void DynamicsWorld::updateSleepingBodies()
 {
-	for (Island &island : mIslands)
+	for (size_t i = 0; i < mNbIslands; ++i)
 	{
+		const Island &island = mIslands[i];
 		float minimumSleepTime = std::numeric_limits<float>::max();
 		for (RigidBody *body : island.bodies)
 			minimumSleepTime =

@@ -141,6 +141,8 @@ private:
 	void resetBodiesForceAndTorque();
 
 	void collectIslands();
+	// The index of a new empty island.
+	size_t addIsland();
 	void wakeIslands();
 	void prepareForSolver();
 
@@ -154,8 +156,12 @@ private:
 	float mTimeBeforeSleep = cDefaultTimeBeforeSleep;
 	float mTimeStep = cInitialTimeStep;
 	std::vector<RigidBody *> mRigidBodies;
-	// The islands of the running step that have an awake body.
+	// The islands of the running step that have an awake body are the first mNbIslands; those beyond are kept from
+	// earlier steps, with the room of their lists, so that a step allocates nothing once the world has warmed up.
 	std::vector<Island> mIslands;
+	size_t mNbIslands = 0;
+	// The index in mIslands of each Bullet island tag.
+	std::vector<int> mIslandOfTag;
 };
 
 } // namespace kestrune

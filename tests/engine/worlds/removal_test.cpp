@@ -1,5 +1,6 @@
 // Taking bodies, proxy shapes and worlds apart when memory has run out: a removal allocates nothing, so it can
-// neither stop half-way nor throw out of a destructor; an activation, which must allocate, is all or nothing.
+// neither stop half-way nor throw out of a destructor; an activation, which must allocate, is all or nothing. And a
+// step of a world that has warmed up allocates nothing either.
 
 #include "engine_scene.h"
 
@@ -188,4 +189,23 @@ TEST(RemovalTest, AnActivationThatRunsOutOfMemoryLeavesTheBodyInactiveWithNoBoxe
 		ASSERT_EQ(proxyShapesInTree(worlds.scene->world), before) << "allocation " << allowed << " failed";
 	}
 	ADD_FAILURE() << "the activation never completed";
+}
+
+// Once a scene has run, its steps reuse what the earlier ones made room for: piles resting and bodies moving in
+// islands of their own, awake throughout.
+TEST(RemovalTest, AStepOfAWarmedUpWorldAllocatesNothing)
+{
+	Scene scene;
+	scene.createFloor();
+	std::vector<RigidBody *> bodies;
+	for (int level = 0; level < 3; ++level)
+		bodies.push_back(scene.createUnitBox(Vector3(0.0f, 0.5f + static_cast<float>(level), 0.0f)));
+	bodies.push_back(scene.createUnitBox(Vector3(4.0f, 0.5f, 0.0f)));
+	bodies.push_back(scene.createSphere(Vector3(-4.0f, 0.5f, 0.0f), 0.5f, 1.0f));
+	for (RigidBody *body : bodies)
+		body->setIsAllowedToSleep(false);
+	bodies[3]->setLinearVelocity(Vector3(0.0f, 0.0f, 1.0f));
+	bodies[4]->setLinearVelocity(Vector3(0.0f, 0.0f, -1.0f));
+	scene.simulate(0.5f);
+	EXPECT_TRUE(allocatesNothing([&] { scene.simulate(0.5f); }));
 }
