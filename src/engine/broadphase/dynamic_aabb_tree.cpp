@@ -257,6 +257,8 @@ void DynamicAABBTree::reportAllShapesOverlappingWithAABB(const AABB &aabb,
 	});
 }
 
+// The hierarchy's slab test rounds differently from AABB::testRayIntersect, but every fat box holds its shape 0.1
+// inside its faces, so a ray that reaches a shape crosses its fat box in either test.
 void DynamicAABBTree::raycast(const Ray &ray, const std::function<float(int32_t nodeId, const Ray &ray)> &hit) const
 {
 	mImpl->getRaycastHierarchy().raycast(ray, hit);

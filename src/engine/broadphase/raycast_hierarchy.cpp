@@ -4,20 +4,22 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <limits>
 
 namespace kestrune {
 
 namespace {
 
-// Four floats that the compiler keeps and computes side by side where the machine can.
+// Four floats, and four comparison results, that the compiler keeps and computes side by side where the machine can.
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
 
 constexpr int cWidth = 4;
 constexpr int cSplitBins = 16;
-// A ray parallel to a slab gets this factor in place of 1/0: the start's side of the slab lies at a huge fraction
-// of the same sign, and a start on the slab's face at 0.
-constexpr float cParallel = 1e30f;
+// Below this depth the splits halve the boxes by count, so that no arrangement of boxes makes the hierarchy deeper
+// than this plus the logarithm of their number.
+constexpr int cCostSplitDepth = 48;
 
 struct Bounds
 {
@@ -46,9 +48,12 @@ struct Bounds
 	}
 };
 
+// The centre of the box on the axis; a box with no centre there (a NaN corner, or infinite corners of both signs)
+// sorts after every other, so that the orders built on it stay strict.
 float centreOf(const RaycastHierarchy::Box &box, int axis)
 {
-	return (box.corners[axis] + box.corners[axis + 3]) * 0.5f;
+	const float centre = (box.corners[axis] + box.corners[axis + 3]) * 0.5f;
+	return std::isnan(centre) ? std::numeric_limits<float>::infinity() : centre;
 }
 
 } // namespace
@@ -70,8 +75,8 @@ struct RaycastHierarchy::Builder
 	std::vector<Slot> &boxSlots;
 	std::vector<Box> &boxes;
 
-	// Makes the node for the boxes first to last (at least two) and returns its index.
-	int32_t build(size_t first, size_t last)
+	// Makes the node for the boxes first to last (at least two), depth nodes below the root, and returns its index.
+	int32_t build(size_t first, size_t last, int depth)
 	{
 		const auto index = static_cast<int32_t>(nodes.size());
 		nodes.emplace_back();
@@ -79,10 +84,11 @@ struct RaycastHierarchy::Builder
 		// Two splits make up to four groups; a group of one box is a child box, a larger one a child node.
 		size_t ends[cWidth + 1] = {first, 0, 0, 0, 0};
 		int groups = 0;
-		const size_t middle = split(first, last);
+		const bool byCost = depth < cCostSplitDepth;
+		const size_t middle = split(first, last, byCost);
 		for (const auto &[from, to] : {std::make_pair(first, middle), std::make_pair(middle, last)})
 		{
-			const size_t quarter = to - from > 1 ? split(from, to) : to;
+			const size_t quarter = to - from > 1 ? split(from, to, byCost) : to;
 			ends[++groups] = quarter;
 			if (quarter != to)
 				ends[++groups] = to;
@@ -100,7 +106,7 @@ struct RaycastHierarchy::Builder
 			}
 			else
 			{
-				children[group] = build(from, to);
+				children[group] = build(from, to, depth + 1);
 				nodeSlots[static_cast<size_t>(children[group])] = slot;
 			}
 		}
@@ -123,8 +129,9 @@ struct RaycastHierarchy::Builder
 	}
 
 	// Reorders the boxes first to last (at least two) so that the two halves lie on either side of the returned
-	// position, neither empty: across the longest axis of their centres, at the cheapest of the bins' borders.
-	size_t split(size_t first, size_t last)
+	// position, neither empty: across the longest axis of their centres, at the cheapest of the bins' borders when
+	// byCost is set, else at the median.
+	size_t split(size_t first, size_t last, bool byCost)
 	{
 		Bounds centres;
 		for (size_t i = first; i < last; ++i)
@@ -139,11 +146,16 @@ struct RaycastHierarchy::Builder
 		const float low = centres.corners[axis];
 		const float extent = centres.corners[axis + 3] - low;
 		auto binOf = [&](const Box &box) {
-			const int bin = static_cast<int>((centreOf(box, axis) - low) / extent * cSplitBins);
-			return std::min(std::max(bin, 0), cSplitBins - 1);
+			// Clamped before the conversion, which a NaN or an out-of-range value would leave undefined.
+			const float scaled = (centreOf(box, axis) - low) / extent * static_cast<float>(cSplitBins);
+			if (!(scaled > 0.0f))
+				return 0;
+			if (!(scaled < static_cast<float>(cSplitBins - 1)))
+				return cSplitBins - 1;
+			return static_cast<int>(scaled);
 		};
 		size_t middle = first;
-		if (extent > 0.0f)
+		if (byCost && extent > 0.0f)
 		{
 			const int border = cheapestBorder(first, last, binOf);
 			middle = static_cast<size_t>(std::partition(boxes.begin() + first, boxes.begin() + last,
@@ -219,7 +231,7 @@ void RaycastHierarchy::build(std::vector<Box> &boxes)
 			root.children[lane] = -1;
 	}
 	else
-		Builder{mNodes, mNodeSlots, mBoxSlots, boxes}.build(0, boxes.size());
+		Builder{mNodes, mNodeSlots, mBoxSlots, boxes}.build(0, boxes.size(), 0);
 	int32_t largestId = -1;
 	for (const Box &box : boxes)
 	{
@@ -264,10 +276,13 @@ void RaycastHierarchy::raycast(const Ray &ray, const std::function<float(int32_t
 {
 	Float4 start[3];
 	Float4 inverse[3];
+	// On an axis the ray does not move along, a box is crossed only if the ray lies within its slab.
+	bool parallel[3];
 	for (int axis = 0; axis < 3; ++axis)
 	{
 		const float direction = ray.point2[axis] - ray.point1[axis];
-		const float factor = direction == 0.0f ? cParallel : 1.0f / direction;
+		parallel[axis] = direction == 0.0f;
+		const float factor = parallel[axis] ? 0.0f : 1.0f / direction;
 		start[axis] = Float4{ray.point1[axis], ray.point1[axis], ray.point1[axis], ray.point1[axis]};
 		inverse[axis] = Float4{factor, factor, factor, factor};
 	}
@@ -319,8 +334,14 @@ void RaycastHierarchy::raycast(const Ray &ray, const std::function<float(int32_t
 		// The slabs of the four boxes at once: where the ray enters and leaves each.
 		Float4 entry = Float4{0.0f, 0.0f, 0.0f, 0.0f};
 		Float4 exit = Float4{maxFraction, maxFraction, maxFraction, maxFraction};
+		Int4 outside = Int4{0, 0, 0, 0};
 		for (int axis = 0; axis < 3; ++axis)
 		{
+			if (parallel[axis])
+			{
+				outside |= (start[axis] < node.minimum[axis]) | (node.maximum[axis] < start[axis]);
+				continue;
+			}
 			const Float4 toMinimum = (node.minimum[axis] - start[axis]) * inverse[axis];
 			const Float4 toMaximum = (node.maximum[axis] - start[axis]) * inverse[axis];
 			const Float4 near = toMinimum < toMaximum ? toMinimum : toMaximum;
@@ -333,7 +354,7 @@ void RaycastHierarchy::raycast(const Ray &ray, const std::function<float(int32_t
 		int crossedCount = 0;
 		for (int lane = 0; lane < node.count; ++lane)
 		{
-			if (!(entry[lane] <= exit[lane]))
+			if (outside[lane] != 0 || !(entry[lane] <= exit[lane]))
 				continue;
 			int position = crossedCount++;
 			while (position > 0 && crossed[position - 1].entry < entry[lane])

@@ -409,3 +409,37 @@ TEST(DynamicAABBTree, RandomEditsKeepTheQueriesExact)
 		ASSERT_EQ(overlapping(tree, box), expected) << "query " << query;
 	}
 }
+
+TEST(DynamicAABBTree, BoxesWithNoPlaceLeaveTheOthersFoundByRays)
+{
+	// Fat boxes of shapes at NaN or infinite positions, and a long run of boxes each twice as far as the one before,
+	// which no split by cost divides evenly: every ray still finds the ordinary boxes it crosses, once each.
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const float infinity = std::numeric_limits<float>::infinity();
+	DynamicAABBTree tree;
+	tree.addObject(AABB(Vector3(nan, 0.0f, 0.0f), Vector3(nan, 1.0f, 1.0f)), nullptr);
+	tree.addObject(AABB(Vector3(-infinity, -infinity, -infinity), Vector3(infinity, infinity, infinity)), nullptr);
+	tree.addObject(AABB(Vector3(infinity, 0.0f, 0.0f), Vector3(infinity, 1.0f, 1.0f)), nullptr);
+	std::vector<int32_t> spread;
+	float x = 1.0f;
+	for (int i = 0; i < 120; ++i, x *= 2.0f)
+		spread.push_back(tree.addObject(cube(Vector3(x, 0.0f, 0.0f), 0.25f), nullptr));
+	const int32_t atOrigin = tree.addObject(cube(Vector3(0.0f, 5.0f, 0.0f), 0.5f), nullptr);
+
+	std::multiset<int32_t> reached;
+	tree.raycast(Ray{Vector3(0.0f, 5.0f, -10.0f), Vector3(0.0f, 5.0f, 10.0f), 1.0f}, [&](int32_t nodeId, const Ray &) {
+		reached.insert(nodeId);
+		return -1.0f;
+	});
+	EXPECT_EQ(reached.count(atOrigin), 1u);
+	for (const int32_t nodeId : {spread[0], spread[10], spread[60]})
+	{
+		reached.clear();
+		const float centreX = (tree.getFatAABB(nodeId).minimum.x + tree.getFatAABB(nodeId).maximum.x) * 0.5f;
+		tree.raycast(Ray{Vector3(centreX, 0.0f, -10.0f), Vector3(centreX, 0.0f, 10.0f), 1.0f}, [&](int32_t hit, const Ray &) {
+			reached.insert(hit);
+			return -1.0f;
+		});
+		EXPECT_EQ(reached.count(nodeId), 1u) << "node " << nodeId;
+	}
+}
