@@ -18,7 +18,8 @@
 
 #if defined(_WIN32)
 #if defined(KESTRUNE_BUILDING_LIBRARY)
-#define KESTRUNE_EXPORT __declspec(dllexport)
+// The DLL's module-definition file alone says what it exports.
+#define KESTRUNE_EXPORT
 #else
 #define KESTRUNE_EXPORT __declspec(dllimport)
 #endif

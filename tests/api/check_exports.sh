@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Compares the dynamic symbols of the shared library with the names the public header declares.
-#   check_exports.sh <libkestrune.so> <kestrune.h> <source directory> <library sources, colon-separated>
+# Compares the exports of the shared library (libkestrune-*.so or kestrune-*.dll) with the names the public header
+# declares for that build.
+#   check_exports.sh <library> <kestrune.h> <source directory> <library sources, colon-separated>
 #                    [--complete | --complete-families=<family>,<family>...]
-# Fails when the library exports a name the header does not declare (a mangled or leaked symbol), when a declared
-# function is exported as data or the other way round, or when a built src/api source defines a declared name that is
-# not exported. Declared names that no built source defines yet are listed by family; --complete fails on them too,
-# and --complete-families fails on those of the families it names.
+# Fails when the library exports a name the header does not declare for the build (a mangled or leaked symbol, or on
+# Windows a Linux-only name), when a declared function is exported as data or the other way round, or when a built
+# src/api source defines a declared name that is not exported. Declared names that no built source defines yet are
+# listed by family; --complete fails on them too, and --complete-families on those of the families it names. A DLL
+# must also need no DLL but the system's.
 set -euo pipefail
 library=$1
 header=$2
@@ -18,23 +20,40 @@ if [[ $complete == --complete-families=* ]]; then
 	complete=
 fi
 
-# One line per declaration: "<family> <function|data> <name>". The family is the header's @defgroup, which is named
-# after the src/api file that defines it.
-declared=$(awk '
-	/^\/\/\/ @defgroup / { family = $3 }
-	/^KESTRUNE_VALUE_API(_NO_ARGUMENTS)?\(/ { split($0, part, /[(), ;]+/); print family, "function", part[3]; next }
-	/^KESTRUNE_(LINUX_ONLY_)?API / { line = $0; sub(/\(.*/, "", line); n = split(line, word, /[ *]+/); print family, "function", word[n]; next }
-	/^KESTRUNE_DATA_API / { line = $0; sub(/;.*/, "", line); n = split(line, word, / +/); print family, "data", word[n] }
-' "$header")
-
+# One line per declaration: "<family> <function|data> <name> <all|linux>".
+declared=$(awk -f "$(dirname "$0")/../../cmake/declared_exports.awk" "$header")
 duplicates=$(awk '{ print $3 }' <<<"$declared" | sort | uniq -d)
 if [ -n "$duplicates" ]; then
 	echo "declared more than once in the header: $duplicates"
 	exit 1
 fi
 
-# AddressSanitizer adds an __odr_asan.<name> indicator beside each exported variable; it is the build's, not a name.
-exported=$(nm -D --defined-only "$library" | awk '$3 !~ /^__odr_asan\./ { print $3, ($2 == "T" ? "function" : ($2 ~ /^[BDR]$/ ? "data" : $2)) }' | sort)
+# 329 functions for every build, 2 for Linux only and the 3 adapter objects: a declaration that the list above misses
+# (one laid out differently, say) would otherwise drop out of every check unseen.
+kinds=$(awk '{ print $2 "/" $4 }' <<<"$declared" | sort | uniq -c | awk '{ printf "%s %s ", $2, $1 }')
+if [ "$kinds" != "data/linux 3 function/all 329 function/linux 2 " ]; then
+	echo "the header should declare 329 functions for every build, 2 for Linux only and 3 objects; found: $kinds"
+	exit 1
+fi
+
+status=0
+if [[ $library == *.dll ]]; then
+	pe=$(objdump -p "$library")
+	# A DLL exports functions only, by undecorated name.
+	exported=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { table = 1; next } table && /^$/ { table = 0 }
+		table { sub(/^\t\[ *[0-9]+\] /, ""); print $0, "function" }' <<<"$pe" | sort)
+	declared=$(awk '$4 == "all"' <<<"$declared")
+	# The C and C++ runtimes are linked in: only DLLs that every Windows system has may be needed.
+	foreign=$(awk '/DLL Name:/ { print $3 }' <<<"$pe" | grep -viE '^(kernel32|msvcrt|user32|advapi32|ntdll|ucrtbase|api-ms-win-.*)\.dll$' || true)
+	if [ -n "$foreign" ]; then
+		echo "needs DLLs that are not part of Windows:"
+		sed 's/^/  /' <<<"$foreign"
+		status=1
+	fi
+else
+	# AddressSanitizer adds an __odr_asan.<name> indicator beside each exported variable; it is the build's, not a name.
+	exported=$(nm -D --defined-only "$library" | awk '$3 !~ /^__odr_asan\./ { print $3, ($2 == "T" ? "function" : ($2 ~ /^[BDR]$/ ? "data" : $2)) }' | sort)
+fi
 
 api_sources=()
 for source in "${sources[@]}"; do
@@ -46,17 +65,16 @@ defined_in_built_source() {
 	[ ${#api_sources[@]} -gt 0 ] && grep -qw -- "$1" "${api_sources[@]}"
 }
 
-status=0
 undeclared=$(comm -23 <(awk '{ print $1 }' <<<"$exported") <(awk '{ print $3 }' <<<"$declared" | sort))
 if [ -n "$undeclared" ]; then
-	echo "exported but not declared by the header (each must be a declared C name):"
+	echo "exported but not declared by the header for this build (each must be a declared C name):"
 	sed 's/^/  /' <<<"$undeclared"
 	status=1
 fi
 
 missing=()
 pending=()
-while read -r family kind name; do
+while read -r family kind name _; do
 	actual=$(awk -v name="$name" '$1 == name { print $2 }' <<<"$exported")
 	if [ -n "$actual" ] && [ "$actual" != "$kind" ]; then
 		echo "$name is declared as $kind but exported as $actual"

@@ -388,6 +388,7 @@ TEST(CollisionBodyActivity, CollisionBodySetIsActiveIsBodySetIsActive)
 // only shape: the body's inertia is that of the one sphere, and it rests on the floor at the sphere's radius.
 TEST(AttachmentFailure, AFailedAllocationGivesNullAndLeavesTheBodyAsItWas)
 {
+	SKIP_UNLESS_LIBRARY_ALLOCATIONS_CAN_FAIL();
 	constexpr int cMostAllocations = 100000;
 	Scene scene;
 	scene.createFloor();

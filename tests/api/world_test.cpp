@@ -587,6 +587,7 @@ void expectEveryFailedAllocationGivesNull(const std::function<void *()> &create,
 
 TEST(CreationFailure, WorldCreatorsGiveNullWhenAnAllocationFails)
 {
+	SKIP_UNLESS_LIBRARY_ALLOCATIONS_CAN_FAIL();
 	const Vector3 gravity(0.0f, -9.81f, 0.0f);
 	auto destroyWorld = [](void *world) {
 		CollisionWorld *handle = static_cast<CollisionWorld *>(world);
@@ -605,6 +606,7 @@ TEST(CreationFailure, WorldCreatorsGiveNullWhenAnAllocationFails)
 // A failed body creation leaves the world as it was: it counts no new body and goes on working.
 TEST(CreationFailure, BodyCreatorsGiveNullAndLeaveTheWorldWorking)
 {
+	SKIP_UNLESS_LIBRARY_ALLOCATIONS_CAN_FAIL();
 	Scene scene;
 	scene.createFloor();
 	DynamicsWorld *world = scene.world();

@@ -1,7 +1,8 @@
 /* A C99 caller of the value-type functions, built from the public header alone. On Linux x86-64 the functions that
  * return a Vector3 or a Quaternion are reached through the header's result-pointer wrappers, so this checks that the
- * results arrive whole, also when the same record is both input and result. The body, proxy-shape and contact
- * functions with value results, and the query callbacks, are called as a C program calls them too. */
+ * results arrive whole, also when the same record is both input and result; on the 32-bit builds, that the hidden
+ * result pointer leaves the stack as the platform's convention says. The body, proxy-shape and contact functions
+ * with value results, and the query callbacks, are called as a C program calls them too. */
 
 #include <kestrune.h>
 
@@ -249,6 +250,28 @@ static void queryResults(void)
 	DestroySphereShape(&sphere);
 }
 
+/* Who removes the hidden result pointer from the stack depends on the platform: the library on Linux i386, the caller
+ * on Windows x86. If the library and this caller disagreed, every call would move the stack pointer by 4 bytes, and a
+ * few million calls would corrupt this function's frame or run off the stack. */
+static void resultPointerLeavesTheStackAsItWas(void)
+{
+	const long cCalls = 3000000;
+	Quaternion q = quaternion(0, 0, 0, 1);
+	Transform t = TransformGetIdentity();
+	Vector3 v = vector3(1, 2, 3);
+	long i;
+	for (i = 0; i < cCalls; ++i)
+	{
+		q = QuaternionMul(&q, &q);
+		t = TransformMul(&t, &t);
+		v = TransformMulVector(&t, &v);
+	}
+	EXPECT_RECORD(q, 0, 0, 0, 1);
+	EXPECT_RECORD(t, 0, 0, 0, 0, 0, 0, 1);
+	EXPECT_RECORD(v, 1, 2, 3);
+	EXPECT_TRUE(i == cCalls);
+}
+
 int main(void)
 {
 	quaternionResults();
@@ -256,6 +279,7 @@ int main(void)
 	matrixResults();
 	boxResults();
 	queryResults();
+	resultPointerLeavesTheStackAsItWas();
 	if (gFailures)
 		printf("%d failures\n", gFailures);
 	return gFailures ? 1 : 0;

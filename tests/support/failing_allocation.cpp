@@ -15,6 +15,8 @@ namespace failing_allocation {
 
 void failAfter(int successfulAllocations)
 {
+	if (!FAILING_ALLOCATION_REACHES_LIBRARY && !::testing::Test::IsSkipped())
+		ADD_FAILURE() << "the library's allocations cannot fail here: start the test with SKIP_UNLESS_LIBRARY_ALLOCATIONS_CAN_FAIL()";
 	gFailureThrown = false;
 	gAllocationsBeforeFailure = successfulAllocations;
 }
