@@ -37,3 +37,11 @@ struct ImpCollisionCallback : kestrune::CollisionCallback
 
 	CollisionCallbackFunction mCallback = nullptr;
 };
+
+// The Linux builds export the three adapters, and the public header declares them; the Windows builds do not, so the
+// library's own files declare them here.
+#if defined(_WIN32)
+extern ImpRaycastCallback gRaycastCallback;
+extern ImpOverlapCallback gOverlapCallback;
+extern ImpCollisionCallback gCollisionCallback;
+#endif

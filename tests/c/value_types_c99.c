@@ -1,8 +1,8 @@
 /* A C99 caller of the value-type functions, built from the public header alone. On Linux x86-64 the functions that
  * return a Vector3 or a Quaternion are reached through the header's result-pointer wrappers, so this checks that the
  * results arrive whole, also when the same record is both input and result; on the 32-bit builds, that the hidden
- * result pointer leaves the stack as the platform's convention says. The body, proxy-shape and contact functions
- * with value results, and the query callbacks, are called as a C program calls them too. */
+ * result pointer leaves the stack as the platform's convention says. The body, proxy-shape and contact functions with
+ * value results, and the query callbacks, are called as a C program calls them too. */
 
 #include <kestrune.h>
 

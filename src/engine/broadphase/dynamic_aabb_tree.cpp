@@ -27,6 +27,7 @@ struct DynamicAABBTree::Impl
 	std::vector<Node> nodes;
 	// Brought up to date at the first ray cast after a change: built anew after an insertion or a removal, or once
 	// as many refits as there are boxes have worn its splits; otherwise each box refitted since is refitted there.
+	// The list of refits always has room for one per box.
 	RaycastHierarchy raycastHierarchy;
 	bool raycastHierarchyNeedsBuild = true;
 	std::vector<int32_t> refittedSinceBuild;
@@ -55,40 +56,6 @@ AABB aabbOf(const btDbvtVolume &volume)
 	const btVector3 &upper = volume.Maxs();
 	return AABB(Vector3(lower.x(), lower.y(), lower.z()), Vector3(upper.x(), upper.y(), upper.z()));
 }
-
-// What a depth-first walk has still to visit. Up to a depth that no tree of this kind reaches in practice it lives on
-// the walker's own stack, so that a query allocates nothing.
-template <typename Entry> class SmallStack
-{
-public:
-	bool empty() const
-	{
-		return mSize == 0;
-	}
-	void push(const Entry &entry)
-	{
-		if (mSize < cFixedSize)
-			mFixed[mSize] = entry;
-		else
-			mOverflow.push_back(entry);
-		++mSize;
-	}
-	Entry pop()
-	{
-		--mSize;
-		if (mSize < cFixedSize)
-			return mFixed[mSize];
-		const Entry entry = mOverflow.back();
-		mOverflow.pop_back();
-		return entry;
-	}
-
-private:
-	static constexpr int cFixedSize = 128;
-	Entry mFixed[cFixedSize];
-	std::vector<Entry> mOverflow;
-	int mSize = 0;
-};
 
 // The exact box padded by the gap on every side.
 AABB paddedBox(const AABB &exactAabb)
@@ -172,12 +139,30 @@ const RaycastHierarchy &DynamicAABBTree::Impl::getRaycastHierarchy()
 // for an internal node; it clears descend to skip what lies below, and returns false to end the walk.
 template <typename Visit> void DynamicAABBTree::Impl::walk(const Visit &visit) const
 {
-	SmallStack<const btDbvtNode *> stack;
+	// The nodes still to visit: on a fixed stack, which holds every walk of a tree of ordinary depth without
+	// allocating, then on the heap for the nodes beyond it.
+	constexpr int cFixedStackSize = 128;
+	const btDbvtNode *fixedStack[cFixedStackSize];
+	int fixedSize = 0;
+	std::vector<const btDbvtNode *> overflow;
+	auto push = [&](const btDbvtNode *node) {
+		if (fixedSize < cFixedStackSize)
+			fixedStack[fixedSize++] = node;
+		else
+			overflow.push_back(node);
+	};
 	if (tree.m_root != nullptr)
-		stack.push(tree.m_root);
-	while (!stack.empty())
+		push(tree.m_root);
+	while (fixedSize > 0)
 	{
-		const btDbvtNode *node = stack.pop();
+		const btDbvtNode *node = nullptr;
+		if (overflow.empty())
+			node = fixedStack[--fixedSize];
+		else
+		{
+			node = overflow.back();
+			overflow.pop_back();
+		}
 		const AABB box = aabbOf(node->volume);
 		const int32_t nodeId = node->isleaf() ? node->dataAsInt : -1;
 		bool descend = true;
@@ -185,8 +170,8 @@ template <typename Visit> void DynamicAABBTree::Impl::walk(const Visit &visit) c
 			return;
 		if (descend && node->isinternal())
 		{
-			stack.push(node->childs[0]);
-			stack.push(node->childs[1]);
+			push(node->childs[0]);
+			push(node->childs[1]);
 		}
 	}
 }
@@ -199,6 +184,10 @@ DynamicAABBTree::~DynamicAABBTree() = default;
 
 int32_t DynamicAABBTree::addObject(const AABB &exactAabb, void *data)
 {
+	// Room for a refit of every box first, so that moves never allocate, and a failure here changes nothing.
+	std::vector<int32_t> &refits = mImpl->refittedSinceBuild;
+	if (refits.capacity() < mImpl->leafCount + 1)
+		refits.reserve(2 * (mImpl->leafCount + 1));
 	const int32_t nodeId = mImpl->allocateId();
 	mImpl->nodes[nodeId].data = data;
 	mImpl->place(nodeId, paddedBox(exactAabb));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 #include <vector>
 
 namespace kestrune {
@@ -69,7 +70,7 @@ CollisionDetection::~CollisionDetection() = default;
 void CollisionDetection::raycast(const Ray &ray, RaycastCallback &callback, uint16_t categoryMask) const
 {
 	const DynamicAABBTree &tree = mWorld.getBroadPhase().getTree();
-	tree.raycast(ray, [&](int32_t nodeId, const Ray &clipped) {
+	const auto castAgainst = [&](int32_t nodeId, const Ray &clipped) {
 		ProxyShape &proxyShape = proxyShapeOf(tree, nodeId);
 		if (!meetsMask(proxyShape, categoryMask))
 			return -1.0f;
@@ -79,7 +80,9 @@ void CollisionDetection::raycast(const Ray &ray, RaycastCallback &callback, uint
 		if (!proxyShape.raycast(clipped, hit))
 			return -1.0f;
 		return callback.notifyRaycastHit(hit);
-	});
+	};
+	// By reference, which the function wrapper holds without allocating.
+	tree.raycast(ray, std::cref(castAgainst));
 }
 
 void CollisionDetection::testAABBOverlap(const AABB &box, OverlapCallback &callback, uint16_t categoryMask) const
