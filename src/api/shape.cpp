@@ -1,21 +1,26 @@
 #include "engine/interface_types.h"
 
 #include "api/boundary.h"
+#include "api/destroy_handle.h"
 #include "engine/shapes/box_shape.h"
 #include "engine/shapes/capsule_shape.h"
+#include "engine/shapes/concave_mesh_shape.h"
+#include "engine/shapes/convex_mesh_shape.h"
+#include "engine/shapes/height_field_shape.h"
 #include "engine/shapes/sphere_shape.h"
 
 using namespace kestrune;
 
 namespace {
 
-// Through the virtual destructor, so that the shape's own kind releases what it owns.
-template <typename Shape> void destroyShape(Shape **shape)
+const Vector3 cUnscaled(1.0f, 1.0f, 1.0f);
+
+// The mesh shapes' creators: the mesh is tested first, and only then is the caller's scaling read (and copied).
+template <typename Shape, typename Mesh> Shape *createScaledShape(Mesh *mesh, const Vector3 *scaling)
 {
-	if (*shape == nullptr)
-		return;
-	delete *shape;
-	*shape = nullptr;
+	if (mesh == nullptr)
+		return nullptr;
+	return createOrNull([&] { return new Shape(*mesh, *scaling); });
 }
 
 } // namespace
@@ -27,7 +32,7 @@ KESTRUNE_API SphereShape *CreateSphereShape(float radius)
 
 KESTRUNE_API void DestroySphereShape(SphereShape **shape)
 {
-	destroyShape(shape);
+	destroyHandle(shape);
 }
 
 KESTRUNE_API CapsuleShape *CreateCapsuleShape(float radius, float height)
@@ -37,7 +42,7 @@ KESTRUNE_API CapsuleShape *CreateCapsuleShape(float radius, float height)
 
 KESTRUNE_API void DestroyCapsuleShape(CapsuleShape **shape)
 {
-	destroyShape(shape);
+	destroyHandle(shape);
 }
 
 KESTRUNE_API BoxShape *CreateBoxShape(const Vector3 *halfExtents)
@@ -47,5 +52,61 @@ KESTRUNE_API BoxShape *CreateBoxShape(const Vector3 *halfExtents)
 
 KESTRUNE_API void DestroyBoxShape(BoxShape **shape)
 {
-	destroyShape(shape);
+	destroyHandle(shape);
+}
+
+ConvexMeshShape *CreateConvexMeshShape(PolyhedronMesh *mesh)
+{
+	return createScaledShape<ConvexMeshShape>(mesh, &cUnscaled);
+}
+
+ConvexMeshShape *CreateScaledConvexMeshShape(PolyhedronMesh *mesh, const Vector3 *scaling)
+{
+	return createScaledShape<ConvexMeshShape>(mesh, scaling);
+}
+
+ConvexMeshShape *CreateScaledConvexMeshShapeXYZ(PolyhedronMesh *mesh, float scalingX, float scalingY, float scalingZ)
+{
+	const Vector3 scaling(scalingX, scalingY, scalingZ);
+	return createScaledShape<ConvexMeshShape>(mesh, &scaling);
+}
+
+void DestroyConvexMeshShape(ConvexMeshShape **shape)
+{
+	destroyHandle(shape);
+}
+
+ConcaveMeshShape *CreateConcaveMeshShape(TriangleMesh *mesh)
+{
+	return createScaledShape<ConcaveMeshShape>(mesh, &cUnscaled);
+}
+
+ConcaveMeshShape *CreateScaledConcaveMeshShape(TriangleMesh *mesh, const Vector3 *scaling)
+{
+	return createScaledShape<ConcaveMeshShape>(mesh, scaling);
+}
+
+ConcaveMeshShape *CreateScaledConcaveMeshShapeXYZ(TriangleMesh *mesh, float scalingX, float scalingY, float scalingZ)
+{
+	const Vector3 scaling(scalingX, scalingY, scalingZ);
+	return createScaledShape<ConcaveMeshShape>(mesh, &scaling);
+}
+
+void DestroyConcaveMeshShape(ConcaveMeshShape **shape)
+{
+	destroyHandle(shape);
+}
+
+HeightFieldShape *CreateHeightFieldShape(int32_t nbColumns, int32_t nbRows, float minHeight, float maxHeight,
+                                         const void *heightData, int32_t heightDataType)
+{
+	if (heightData == nullptr)
+		return nullptr;
+	return createOrNull(
+	    [&] { return new HeightFieldShape(nbColumns, nbRows, minHeight, maxHeight, heightData, heightDataType); });
+}
+
+void DestroyHeightFieldShape(HeightFieldShape **shape)
+{
+	destroyHandle(shape);
 }

@@ -1,24 +1,13 @@
 #!/usr/bin/env bash
 # Compares the exports of the shared library (libkestrune-*.so or kestrune-*.dll) with the names the public header
 # declares for that build.
-#   check_exports.sh <library> <kestrune.h> <source directory> <library sources, colon-separated>
-#                    [--complete | --complete-families=<family>,<family>...]
+#   check_exports.sh <library> <kestrune.h>
 # Fails when the library exports a name the header does not declare for the build (a mangled or leaked symbol, or on
-# Windows a Linux-only name), when a declared function is exported as data or the other way round, or when a built
-# src/api source defines a declared name that is not exported. Declared names that no built source defines yet are
-# listed by family; --complete fails on them too, and --complete-families on those of the families it names. A DLL
-# must also need no DLL but the system's.
+# Windows a Linux-only name), when a declared function is exported as data or the other way round, or when a declared
+# name is not exported. A DLL must also need no DLL but the system's.
 set -euo pipefail
 library=$1
 header=$2
-source_dir=$3
-IFS=: read -r -a sources <<<"$4"
-complete=${5:-}
-complete_families=
-if [[ $complete == --complete-families=* ]]; then
-	complete_families=",${complete#--complete-families=},"
-	complete=
-fi
 
 # One line per declaration: "<family> <function|data> <name> <all|linux>".
 declared=$(awk -f "$(dirname "$0")/../../cmake/declared_exports.awk" "$header")
@@ -55,16 +44,6 @@ else
 	exported=$(nm -D --defined-only "$library" | awk '$3 !~ /^__odr_asan\./ { print $3, ($2 == "T" ? "function" : ($2 ~ /^[BDR]$/ ? "data" : $2)) }' | sort)
 fi
 
-api_sources=()
-for source in "${sources[@]}"; do
-	[[ $source == /* ]] || source=$source_dir/$source
-	[[ $source == */api/*.cpp ]] && api_sources+=("$source")
-done
-
-defined_in_built_source() {
-	[ ${#api_sources[@]} -gt 0 ] && grep -qw -- "$1" "${api_sources[@]}"
-}
-
 undeclared=$(comm -23 <(awk '{ print $1 }' <<<"$exported") <(awk '{ print $3 }' <<<"$declared" | sort))
 if [ -n "$undeclared" ]; then
 	echo "exported but not declared by the header for this build (each must be a declared C name):"
@@ -73,30 +52,20 @@ if [ -n "$undeclared" ]; then
 fi
 
 missing=()
-pending=()
 while read -r family kind name _; do
 	actual=$(awk -v name="$name" '$1 == name { print $2 }' <<<"$exported")
 	if [ -n "$actual" ] && [ "$actual" != "$kind" ]; then
 		echo "$name is declared as $kind but exported as $actual"
 		status=1
 	elif [ -z "$actual" ]; then
-		if defined_in_built_source "$name" || [[ $complete_families == *",$family,"* ]]; then
-			missing+=("$family: $name")
-		else
-			pending+=("$family")
-		fi
+		missing+=("$family: $name")
 	fi
 done <<<"$declared"
 
 if [ ${#missing[@]} -gt 0 ]; then
-	echo "declared by the header and named in a built src/api source or of a complete family, but not exported:"
+	echo "declared by the header for this build but not exported:"
 	printf '  %s\n' "${missing[@]}"
 	status=1
-fi
-if [ ${#pending[@]} -gt 0 ]; then
-	echo "declared but not implemented yet$([ "$complete" = --complete ] || echo ' (not a failure)'):"
-	printf '%s\n' "${pending[@]}" | sort | uniq -c | awk '{ printf "  %s: %d names\n", $2, $1 }'
-	[ "$complete" = --complete ] && status=1
 fi
 echo "$(wc -l <<<"$exported") names exported, $(wc -l <<<"$declared") declared"
 exit $status

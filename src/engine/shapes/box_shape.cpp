@@ -14,6 +14,14 @@ constexpr float cOneThird = 1.0f / 3.0f;
 
 } // namespace
 
+Matrix3x3 boxInertiaTensor(const Vector3 &halfExtents, float mass)
+{
+	const float factor = cOneThird * mass;
+	const Vector3 square = halfExtents.componentProduct(halfExtents);
+	return Matrix3x3(factor * (square.y + square.z), 0.0f, 0.0f, 0.0f, factor * (square.x + square.z), 0.0f, 0.0f, 0.0f,
+	                 factor * (square.x + square.y));
+}
+
 BoxShape::BoxShape(const Vector3 &halfExtents) : mHalfExtents(halfExtents)
 {
 }
@@ -26,10 +34,7 @@ void BoxShape::getLocalBounds(Vector3 &outMin, Vector3 &outMax) const
 
 void BoxShape::computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) const
 {
-	const float factor = cOneThird * mass;
-	const Vector3 square = mHalfExtents.componentProduct(mHalfExtents);
-	outTensor = Matrix3x3(factor * (square.y + square.z), 0.0f, 0.0f, 0.0f, factor * (square.x + square.z), 0.0f, 0.0f,
-						  0.0f, factor * (square.x + square.y));
+	outTensor = boxInertiaTensor(mHalfExtents, mass);
 }
 
 std::unique_ptr<BulletChildShape> BoxShape::createBulletChildShape() const

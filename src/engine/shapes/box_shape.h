@@ -4,6 +4,9 @@
 
 namespace kestrune {
 
+// The inertia tensor of a solid box of the half-extents and mass about its centre: (m/3)·(b² + c²) on each axis.
+Matrix3x3 boxInertiaTensor(const Vector3 &halfExtents, float mass);
+
 // A box about the local origin, given by its half-extents.
 class BoxShape : public CollisionShape
 {
