@@ -16,12 +16,12 @@ constexpr uint32_t cMinVertices = 3;
 
 } // namespace
 
-PolygonFace *CreatePolygonFaces(uint32_t nbFaces)
+KESTRUNE_API PolygonFace *CreatePolygonFaces(uint32_t nbFaces)
 {
 	return createOrNull([&] { return new PolygonFace[nbFaces]; });
 }
 
-PolygonVertexArray *CreatePolygonVertexArray(uint32_t nbVertices, const void *verticesStart, int32_t verticesStride,
+KESTRUNE_API PolygonVertexArray *CreatePolygonVertexArray(uint32_t nbVertices, const void *verticesStart, int32_t verticesStride,
                                              const void *indicesStart, int32_t indicesStride, uint32_t nbFaces,
                                              PolygonFace *faces, int32_t vertexDataType, int32_t indexDataType)
 {
@@ -33,74 +33,74 @@ PolygonVertexArray *CreatePolygonVertexArray(uint32_t nbVertices, const void *ve
 	});
 }
 
-void DestroyPolygonVertexArray(PolygonVertexArray **array)
+KESTRUNE_API void DestroyPolygonVertexArray(PolygonVertexArray **array)
 {
 	destroyHandle(array);
 }
 
-int32_t PolygonVertexArrayGetVertexDataType(PolygonVertexArray *array)
+KESTRUNE_API int32_t PolygonVertexArrayGetVertexDataType(PolygonVertexArray *array)
 {
 	return array->getVertexDataType();
 }
 
-int32_t PolygonVertexArrayGetIndexDataType(PolygonVertexArray *array)
+KESTRUNE_API int32_t PolygonVertexArrayGetIndexDataType(PolygonVertexArray *array)
 {
 	return array->getIndexDataType();
 }
 
-uint32_t PolygonVertexArrayGetNbVertices(PolygonVertexArray *array)
+KESTRUNE_API uint32_t PolygonVertexArrayGetNbVertices(PolygonVertexArray *array)
 {
 	return array->getNbVertices();
 }
 
-uint32_t PolygonVertexArrayGetNbFaces(PolygonVertexArray *array)
+KESTRUNE_API uint32_t PolygonVertexArrayGetNbFaces(PolygonVertexArray *array)
 {
 	return array->getNbFaces();
 }
 
-int32_t PolygonVertexArrayGetVerticesStride(PolygonVertexArray *array)
+KESTRUNE_API int32_t PolygonVertexArrayGetVerticesStride(PolygonVertexArray *array)
 {
 	return array->getVerticesStride();
 }
 
-int32_t PolygonVertexArrayGetIndicesStride(PolygonVertexArray *array)
+KESTRUNE_API int32_t PolygonVertexArrayGetIndicesStride(PolygonVertexArray *array)
 {
 	return array->getIndicesStride();
 }
 
-uint32_t PolygonVertexArrayGetVertexIndexInFace(PolygonVertexArray *array, uint32_t faceIndex, uint32_t positionInFace)
+KESTRUNE_API uint32_t PolygonVertexArrayGetVertexIndexInFace(PolygonVertexArray *array, uint32_t faceIndex, uint32_t positionInFace)
 {
 	return array->getVertexIndexInFace(faceIndex, positionInFace);
 }
 
-PolygonFace *PolygonVertexArrayGetPolygonFace(PolygonVertexArray *array, uint32_t faceIndex)
+KESTRUNE_API PolygonFace *PolygonVertexArrayGetPolygonFace(PolygonVertexArray *array, uint32_t faceIndex)
 {
 	return array->getPolygonFace(faceIndex);
 }
 
-const void *PolygonVertexArrayGetVerticesStart(PolygonVertexArray *array)
+KESTRUNE_API const void *PolygonVertexArrayGetVerticesStart(PolygonVertexArray *array)
 {
 	return array->getVerticesStart();
 }
 
-const void *PolygonVertexArrayGetIndicesStart(PolygonVertexArray *array)
+KESTRUNE_API const void *PolygonVertexArrayGetIndicesStart(PolygonVertexArray *array)
 {
 	return array->getIndicesStart();
 }
 
-PolyhedronMesh *CreatePolyhedronMesh(PolygonVertexArray *array)
+KESTRUNE_API PolyhedronMesh *CreatePolyhedronMesh(PolygonVertexArray *array)
 {
 	if (array == nullptr)
 		return nullptr;
 	return createOrNull([&] { return new PolyhedronMesh(*array); });
 }
 
-void DestroyPolyhedronMesh(PolyhedronMesh **mesh)
+KESTRUNE_API void DestroyPolyhedronMesh(PolyhedronMesh **mesh)
 {
 	destroyHandle(mesh);
 }
 
-TriangleVertexArray *CreateTriangleVertexArray(uint32_t nbVertices, const void *verticesStart, uint32_t verticesStride,
+KESTRUNE_API TriangleVertexArray *CreateTriangleVertexArray(uint32_t nbVertices, const void *verticesStart, uint32_t verticesStride,
                                                uint32_t nbTriangles, const void *indicesStart, uint32_t indicesStride,
                                                int32_t vertexDataType, int32_t indexDataType)
 {
@@ -112,7 +112,7 @@ TriangleVertexArray *CreateTriangleVertexArray(uint32_t nbVertices, const void *
 	});
 }
 
-TriangleVertexArray *CreateTriangleVertexNormalArray(uint32_t nbVertices, const void *verticesStart,
+KESTRUNE_API TriangleVertexArray *CreateTriangleVertexNormalArray(uint32_t nbVertices, const void *verticesStart,
                                                      uint32_t verticesStride, const void *normalsStart,
                                                      uint32_t normalsStride, uint32_t nbTriangles,
                                                      const void *indicesStart, uint32_t indicesStride,
@@ -127,116 +127,116 @@ TriangleVertexArray *CreateTriangleVertexNormalArray(uint32_t nbVertices, const 
 	});
 }
 
-void DestroyTriangleVertexArray(TriangleVertexArray **array)
+KESTRUNE_API void DestroyTriangleVertexArray(TriangleVertexArray **array)
 {
 	destroyHandle(array);
 }
 
-int32_t TriangleVertexArrayGetVertexDataType(TriangleVertexArray *array)
+KESTRUNE_API int32_t TriangleVertexArrayGetVertexDataType(TriangleVertexArray *array)
 {
 	return array->getVertexDataType();
 }
 
-int32_t TriangleVertexArrayGetVertexNormalDataType(TriangleVertexArray *array)
+KESTRUNE_API int32_t TriangleVertexArrayGetVertexNormalDataType(TriangleVertexArray *array)
 {
 	return array->getVertexNormalDataType();
 }
 
-int32_t TriangleVertexArrayGetIndexDataType(TriangleVertexArray *array)
+KESTRUNE_API int32_t TriangleVertexArrayGetIndexDataType(TriangleVertexArray *array)
 {
 	return array->getIndexDataType();
 }
 
-uint32_t TriangleVertexArrayGetNbVertices(TriangleVertexArray *array)
+KESTRUNE_API uint32_t TriangleVertexArrayGetNbVertices(TriangleVertexArray *array)
 {
 	return array->getNbVertices();
 }
 
-uint32_t TriangleVertexArrayGetNbTriangles(TriangleVertexArray *array)
+KESTRUNE_API uint32_t TriangleVertexArrayGetNbTriangles(TriangleVertexArray *array)
 {
 	return array->getNbTriangles();
 }
 
-uint32_t TriangleVertexArrayGetVerticesStride(TriangleVertexArray *array)
+KESTRUNE_API uint32_t TriangleVertexArrayGetVerticesStride(TriangleVertexArray *array)
 {
 	return array->getVerticesStride();
 }
 
-uint32_t TriangleVertexArrayGetVerticesNormalsStride(TriangleVertexArray *array)
+KESTRUNE_API uint32_t TriangleVertexArrayGetVerticesNormalsStride(TriangleVertexArray *array)
 {
 	return array->getVerticesNormalsStride();
 }
 
-uint32_t TriangleVertexArrayGetIndicesStride(TriangleVertexArray *array)
+KESTRUNE_API uint32_t TriangleVertexArrayGetIndicesStride(TriangleVertexArray *array)
 {
 	return array->getIndicesStride();
 }
 
-const void *TriangleVertexArrayGetVerticesStart(TriangleVertexArray *array)
+KESTRUNE_API const void *TriangleVertexArrayGetVerticesStart(TriangleVertexArray *array)
 {
 	return array->getVerticesStart();
 }
 
-const void *TriangleVertexArrayGetVerticesNormalsStart(TriangleVertexArray *array)
+KESTRUNE_API const void *TriangleVertexArrayGetVerticesNormalsStart(TriangleVertexArray *array)
 {
 	return array->getVerticesNormalsStart();
 }
 
-const void *TriangleVertexArrayGetIndicesStart(TriangleVertexArray *array)
+KESTRUNE_API const void *TriangleVertexArrayGetIndicesStart(TriangleVertexArray *array)
 {
 	return array->getIndicesStart();
 }
 
-void TriangleVertexArrayGetTriangleVertices(TriangleVertexArray *array, uint32_t triangleIndex, Vector3 *outVertices)
+KESTRUNE_API void TriangleVertexArrayGetTriangleVertices(TriangleVertexArray *array, uint32_t triangleIndex, Vector3 *outVertices)
 {
 	array->getTriangleVertices(triangleIndex, outVertices);
 }
 
-void TriangleVertexArrayGetTriangleVerticesNormals(TriangleVertexArray *array, uint32_t triangleIndex, Vector3 *outNormals)
+KESTRUNE_API void TriangleVertexArrayGetTriangleVerticesNormals(TriangleVertexArray *array, uint32_t triangleIndex, Vector3 *outNormals)
 {
 	array->getTriangleVerticesNormals(triangleIndex, outNormals);
 }
 
-void TriangleVertexArrayGetTriangleVerticesIndices(TriangleVertexArray *array, uint32_t triangleIndex, uint32_t *outIndices)
+KESTRUNE_API void TriangleVertexArrayGetTriangleVerticesIndices(TriangleVertexArray *array, uint32_t triangleIndex, uint32_t *outIndices)
 {
 	array->getTriangleVerticesIndices(triangleIndex, outIndices);
 }
 
-void TriangleVertexArrayGetVertex(TriangleVertexArray *array, uint32_t vertexIndex, Vector3 *outVertex)
+KESTRUNE_API void TriangleVertexArrayGetVertex(TriangleVertexArray *array, uint32_t vertexIndex, Vector3 *outVertex)
 {
 	array->getVertex(vertexIndex, *outVertex);
 }
 
-void TriangleVertexArrayGetNormal(TriangleVertexArray *array, uint32_t vertexIndex, Vector3 *outNormal)
+KESTRUNE_API void TriangleVertexArrayGetNormal(TriangleVertexArray *array, uint32_t vertexIndex, Vector3 *outNormal)
 {
 	array->getNormal(vertexIndex, *outNormal);
 }
 
-TriangleMesh *CreateTriangleMesh(void)
+KESTRUNE_API TriangleMesh *CreateTriangleMesh(void)
 {
 	return createOrNull([] { return new TriangleMesh(); });
 }
 
-void DestroyTriangleMesh(TriangleMesh **mesh)
+KESTRUNE_API void DestroyTriangleMesh(TriangleMesh **mesh)
 {
 	destroyHandle(mesh);
 }
 
-void TriangleMeshAddSubpart(TriangleMesh *mesh, TriangleVertexArray *array)
+KESTRUNE_API void TriangleMeshAddSubpart(TriangleMesh *mesh, TriangleVertexArray *array)
 {
 	if (mesh == nullptr || array == nullptr)
 		return;
 	mesh->addSubpart(array);
 }
 
-uint32_t TriangleMeshGetNbSubparts(TriangleMesh *mesh)
+KESTRUNE_API uint32_t TriangleMeshGetNbSubparts(TriangleMesh *mesh)
 {
 	if (mesh == nullptr)
 		return 0;
 	return mesh->getNbSubparts();
 }
 
-TriangleVertexArray *TriangleMeshGetSubpart(TriangleMesh *mesh, uint32_t index)
+KESTRUNE_API TriangleVertexArray *TriangleMeshGetSubpart(TriangleMesh *mesh, uint32_t index)
 {
 	if (mesh == nullptr)
 		return nullptr;

@@ -55,49 +55,49 @@ KESTRUNE_API void DestroyBoxShape(BoxShape **shape)
 	destroyHandle(shape);
 }
 
-ConvexMeshShape *CreateConvexMeshShape(PolyhedronMesh *mesh)
+KESTRUNE_API ConvexMeshShape *CreateConvexMeshShape(PolyhedronMesh *mesh)
 {
 	return createScaledShape<ConvexMeshShape>(mesh, &cUnscaled);
 }
 
-ConvexMeshShape *CreateScaledConvexMeshShape(PolyhedronMesh *mesh, const Vector3 *scaling)
+KESTRUNE_API ConvexMeshShape *CreateScaledConvexMeshShape(PolyhedronMesh *mesh, const Vector3 *scaling)
 {
 	return createScaledShape<ConvexMeshShape>(mesh, scaling);
 }
 
-ConvexMeshShape *CreateScaledConvexMeshShapeXYZ(PolyhedronMesh *mesh, float scalingX, float scalingY, float scalingZ)
+KESTRUNE_API ConvexMeshShape *CreateScaledConvexMeshShapeXYZ(PolyhedronMesh *mesh, float scalingX, float scalingY, float scalingZ)
 {
 	const Vector3 scaling(scalingX, scalingY, scalingZ);
 	return createScaledShape<ConvexMeshShape>(mesh, &scaling);
 }
 
-void DestroyConvexMeshShape(ConvexMeshShape **shape)
+KESTRUNE_API void DestroyConvexMeshShape(ConvexMeshShape **shape)
 {
 	destroyHandle(shape);
 }
 
-ConcaveMeshShape *CreateConcaveMeshShape(TriangleMesh *mesh)
+KESTRUNE_API ConcaveMeshShape *CreateConcaveMeshShape(TriangleMesh *mesh)
 {
 	return createScaledShape<ConcaveMeshShape>(mesh, &cUnscaled);
 }
 
-ConcaveMeshShape *CreateScaledConcaveMeshShape(TriangleMesh *mesh, const Vector3 *scaling)
+KESTRUNE_API ConcaveMeshShape *CreateScaledConcaveMeshShape(TriangleMesh *mesh, const Vector3 *scaling)
 {
 	return createScaledShape<ConcaveMeshShape>(mesh, scaling);
 }
 
-ConcaveMeshShape *CreateScaledConcaveMeshShapeXYZ(TriangleMesh *mesh, float scalingX, float scalingY, float scalingZ)
+KESTRUNE_API ConcaveMeshShape *CreateScaledConcaveMeshShapeXYZ(TriangleMesh *mesh, float scalingX, float scalingY, float scalingZ)
 {
 	const Vector3 scaling(scalingX, scalingY, scalingZ);
 	return createScaledShape<ConcaveMeshShape>(mesh, &scaling);
 }
 
-void DestroyConcaveMeshShape(ConcaveMeshShape **shape)
+KESTRUNE_API void DestroyConcaveMeshShape(ConcaveMeshShape **shape)
 {
 	destroyHandle(shape);
 }
 
-HeightFieldShape *CreateHeightFieldShape(int32_t nbColumns, int32_t nbRows, float minHeight, float maxHeight,
+KESTRUNE_API HeightFieldShape *CreateHeightFieldShape(int32_t nbColumns, int32_t nbRows, float minHeight, float maxHeight,
                                          const void *heightData, int32_t heightDataType)
 {
 	if (heightData == nullptr)
@@ -106,7 +106,7 @@ HeightFieldShape *CreateHeightFieldShape(int32_t nbColumns, int32_t nbRows, floa
 	    [&] { return new HeightFieldShape(nbColumns, nbRows, minHeight, maxHeight, heightData, heightDataType); });
 }
 
-void DestroyHeightFieldShape(HeightFieldShape **shape)
+KESTRUNE_API void DestroyHeightFieldShape(HeightFieldShape **shape)
 {
 	destroyHandle(shape);
 }
