@@ -9,14 +9,6 @@ namespace kestrune {
 
 namespace {
 
-// A point that closes at this speed or faster, in m/s, has arrived: pushing its overlap out through the velocity
-// would send the body off with a hop.
-constexpr btScalar cArrivalSpeed = 0.3f;
-// An arrived point is corrected by split impulses until it is shallower than this, in m; from there the push-out
-// through the velocity is at most erp·depth/dt (0.024 m/s at 60 Hz).
-constexpr btScalar cArrivalDepth = 0.002f;
-// The mark an arrived point carries in its persistent user data, which Bullet keeps as the point is refreshed.
-char gArrivalMark;
 // A tangential slip slower than this, squared, in m²/s², gives no direction of its own.
 constexpr btScalar cSlipEpsilonSquare = 1e-10f;
 // The part of an anchor's drift that a step takes back: enough to stop a pile creeping, little enough not to make
@@ -30,11 +22,6 @@ constexpr btScalar cRollingAngularSpeed = 0.5f;
 // A tangent impulse within this fraction of its bound slides: the manifold lets go of its anchor.
 constexpr btScalar cSlidingFraction = 0.999f;
 constexpr int cRollingRows = 3;
-
-bool hasArrived(const btManifoldPoint &point)
-{
-	return point.m_userPersistentData == &gArrivalMark;
-}
 
 } // namespace
 
@@ -78,7 +65,6 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 		contact.m_frictionIndex = -1;
 		btScalar relaxation = 1.0f;
 		setupContactConstraint(contact, solverBodyA, solverBodyB, point, info, relaxation, relativePositionA, relativePositionB);
-		correctArrival(contact, point, info);
 		centre += (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
 		normal += point.m_normalWorldOnB;
 		// Every point of a manifold combines the same two materials.
@@ -94,23 +80,6 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 	const btScalar warmStartFactor = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? info.m_warmstartingFactor : 0.0f;
 	addFrictionRows(rows, centre, normal.normalized(), info, warmStartFactor);
 	mManifolds.push_back(rows);
-}
-
-void BulletContactSolver::correctArrival(btSolverConstraint &contact, btManifoldPoint &point,
-                                         const btContactSolverInfo &info) const
-{
-	const btScalar penetration = point.getDistance() + info.m_linearSlop;
-	if (approachSpeed(contact) >= cArrivalSpeed)
-		point.m_userPersistentData = &gArrivalMark;
-	else if (penetration > -cArrivalDepth && hasArrived(point))
-		point.m_userPersistentData = nullptr;
-	// Deeper contacts already use split impulses; separated ones have no positional term.
-	const bool correctedThroughVelocity = penetration <= 0.0f && penetration > info.m_splitImpulsePenetrationThreshold;
-	if (!info.m_splitImpulse || !hasArrived(point) || !correctedThroughVelocity)
-		return;
-	// The positional part, -depth·erp/dt, moves from the velocity target to the split impulse.
-	contact.m_rhs -= (-penetration * info.m_erp2 / info.m_timeStep) * contact.m_jacDiagABInv;
-	contact.m_rhsPenetration = (-penetration * info.m_erp2 / info.m_timeStep) * contact.m_jacDiagABInv;
 }
 
 void BulletContactSolver::addFrictionRows(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal,

@@ -15,9 +15,9 @@ struct ManifoldFriction;
 // so that piles do not creep. A manifold of one point (a curved surface) also gets a tangent row across the slip,
 // without which a pile of balls rolls apart; on manifolds of several points that second row holds piles so stiffly
 // that they jitter above the sleep thresholds.
-// Resting contacts push out of penetration through their velocity, which keeps stacks still; a point that arrived
-// fast is corrected by split impulses, which move positions only, until it is shallow, so that an impact never
-// leaves faster than its bounce asks. Joints go through Bullet's own path.
+// The world gives every penetration to split impulses, which move positions only and are not kept for the next step,
+// so the velocity solve carries no push-out: it starts from all of last step's impulses, the load a pile rests on,
+// and an impact never leaves faster than its bounce asks. Joints go through Bullet's own path.
 class BulletContactSolver : public btSequentialImpulseConstraintSolver
 {
 public:
@@ -51,8 +51,6 @@ private:
 	};
 
 	void convertManifold(btPersistentManifold &manifold, const btContactSolverInfo &info);
-	// Moves the positional part of a fast arrival's velocity target to its split impulse.
-	void correctArrival(btSolverConstraint &contact, btManifoldPoint &point, const btContactSolverInfo &info) const;
 	void addFrictionRows(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal, const btContactSolverInfo &info,
 	                     btScalar warmStartFactor);
 	// The tangential drift of the manifold's anchor, which is set again where the bodies touch now when there is none,

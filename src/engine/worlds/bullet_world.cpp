@@ -18,6 +18,12 @@ constexpr float cRestitutionVelocityThreshold = 1.0f;
 // and the floor's would now and then part by a rounding error; Bullet then drops the contact, and the body falls
 // freely for a step and never sleeps.
 constexpr float cRestingPenetration = 0.0005f;
+// Every penetration is pushed out by split impulses, none through the velocity: a push-out kept in the impulses and
+// started from again next step overshoots, and the pile jitters.
+constexpr float cSplitImpulsePenetrationThreshold = 0.0f;
+// Each step starts from all of the last step's impulses: they are the load a pile carries, and a part of it left out
+// every step is what makes tall piles sink and lean.
+constexpr float cWarmStartingFactor = 1.0f;
 
 // Two children of compound shapes meet only when their proxy shapes' filter bits pair them.
 bool proxyShapesCollide(const btCollisionShape *shape0, const btCollisionShape *shape1)
@@ -92,6 +98,8 @@ BulletWorld::BulletWorld(std::function<void()> onIslandsBuilt)
 	btContactSolverInfo &solverInfo = world->getSolverInfo();
 	solverInfo.m_restitutionVelocityThreshold = cRestitutionVelocityThreshold;
 	solverInfo.m_linearSlop = cRestingPenetration;
+	solverInfo.m_splitImpulsePenetrationThreshold = cSplitImpulsePenetrationThreshold;
+	solverInfo.m_warmstartingFactor = cWarmStartingFactor;
 	mDynamicsWorld = world.get();
 	mWorld = std::move(world);
 	installCallbacks();
