@@ -33,6 +33,7 @@ void BulletContactSolver::convertContacts(btPersistentManifold **manifolds, int 
 {
 	mManifolds.resizeNoInitialize(0);
 	mFrictionRows.resizeNoInitialize(0);
+	mCentreRows.resizeNoInitialize(0);
 	for (int i = 0; i < numManifolds; ++i)
 		convertManifold(*manifolds[i], info);
 }
@@ -48,9 +49,11 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 	if (m_tmpSolverBodyPool[solverBodyA].internalGetInvMass().fuzzyZero() &&
 	    m_tmpSolverBodyPool[solverBodyB].internalGetInvMass().fuzzyZero())
 		return;
-	ManifoldRows rows{&manifold, solverBodyA, solverBodyB, m_tmpSolverContactConstraintPool.size(), 0, 0, 0, 0, 0.0f, 0.0f, 0.0f};
+	ManifoldRows rows{&manifold, solverBodyA, solverBodyB, m_tmpSolverContactConstraintPool.size(), 0, 0, 0, 0, -1, 0.0f, 0.0f, 0.0f};
 	btVector3 centre(0.0f, 0.0f, 0.0f);
 	btVector3 normal(0.0f, 0.0f, 0.0f);
+	btScalar distance = 0.0f;
+	btScalar restitution = 0.0f;
 	for (int i = 0; i < manifold.getNumContacts(); ++i)
 	{
 		btManifoldPoint &point = manifold.getContactPoint(i);
@@ -67,7 +70,9 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 		setupContactConstraint(contact, solverBodyA, solverBodyB, point, info, relaxation, relativePositionA, relativePositionB);
 		centre += (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
 		normal += point.m_normalWorldOnB;
+		distance += point.getDistance();
 		// Every point of a manifold combines the same two materials.
+		restitution = point.m_combinedRestitution;
 		rows.friction = point.m_combinedFriction;
 		rows.rollingResistance = point.m_combinedRollingFriction;
 		++rows.numContacts;
@@ -78,8 +83,31 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 	if (normal.fuzzyZero())
 		return;
 	const btScalar warmStartFactor = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? info.m_warmstartingFactor : 0.0f;
-	addFrictionRows(rows, centre, normal.normalized(), info, warmStartFactor);
+	normal.normalize();
+	// A single point is its manifold's centre.
+	if (rows.numContacts > 1)
+		addCentreRow(rows, centre, normal, distance / static_cast<btScalar>(rows.numContacts) + info.m_linearSlop, restitution,
+		             info, warmStartFactor);
+	addFrictionRows(rows, centre, normal, info, warmStartFactor);
 	mManifolds.push_back(rows);
+}
+
+void BulletContactSolver::addCentreRow(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal, btScalar distance,
+                                       btScalar restitution, const btContactSolverInfo &info, btScalar warmStartFactor)
+{
+	const btVector3 relativePositionA = centre - rows.manifold->getBody0()->getWorldTransform().getOrigin();
+	const btVector3 relativePositionB = centre - rows.manifold->getBody1()->getWorldTransform().getOrigin();
+	ManifoldFriction &kept = mDispatcher.getManifoldFriction(*rows.manifold);
+	rows.centreRow = mCentreRows.size();
+	btSolverConstraint &row = addLinearRow(mCentreRows, rows, normal, relativePositionA, relativePositionB,
+	                                       kept.centreImpulse * warmStartFactor);
+	// The points' velocity target, at the centre: the bounce of a fast approach, less the gap that may still close.
+	// The penetration is the points' to push out.
+	const btScalar approach = approachSpeed(row);
+	btScalar separation = approach >= info.m_restitutionVelocityThreshold ? restitution * approach : 0.0f;
+	if (distance > 0.0f)
+		separation -= distance / info.m_timeStep;
+	row.m_rhs = (approach + separation) * row.m_jacDiagABInv;
 }
 
 void BulletContactSolver::addFrictionRows(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal,
@@ -118,9 +146,8 @@ void BulletContactSolver::addFrictionRows(ManifoldRows &rows, const btVector3 &c
 	const btVector3 tangents[2] = {tangent1, tangent2};
 	for (int i = 0; i < rows.numTangents; ++i)
 	{
-		addLinearRow(rows, tangents[i], relativePositionA, relativePositionB,
-		             kept.frictionImpulse.dot(tangents[i]) * warmStartFactor);
-		btSolverConstraint &row = mFrictionRows[mFrictionRows.size() - 1];
+		btSolverConstraint &row = addLinearRow(mFrictionRows, rows, tangents[i], relativePositionA, relativePositionB,
+		                                       kept.frictionImpulse.dot(tangents[i]) * warmStartFactor);
 		row.m_rhs -= driftVelocity.dot(tangents[i]) * row.m_jacDiagABInv;
 	}
 	addAngularRow(rows, normal, kept.twistImpulse * warmStartFactor);
@@ -156,10 +183,11 @@ btVector3 BulletContactSolver::anchorDrift(ManifoldFriction &kept, const Manifol
 	return btVector3(0.0f, 0.0f, 0.0f);
 }
 
-void BulletContactSolver::addLinearRow(const ManifoldRows &rows, const btVector3 &axis, const btVector3 &relativePositionA,
-                                       const btVector3 &relativePositionB, btScalar impulse)
+btSolverConstraint &BulletContactSolver::addLinearRow(btConstraintArray &pool, const ManifoldRows &rows, const btVector3 &axis,
+                                                      const btVector3 &relativePositionA, const btVector3 &relativePositionB,
+                                                      btScalar impulse)
 {
-	btSolverConstraint &row = mFrictionRows.expandNonInitializing();
+	btSolverConstraint &row = pool.expandNonInitializing();
 	row.m_solverBodyIdA = rows.solverBodyA;
 	row.m_solverBodyIdB = rows.solverBodyB;
 	row.m_contactNormal1 = axis;
@@ -167,6 +195,7 @@ void BulletContactSolver::addLinearRow(const ManifoldRows &rows, const btVector3
 	row.m_relpos1CrossNormal = relativePositionA.cross(axis);
 	row.m_relpos2CrossNormal = relativePositionB.cross(-axis);
 	finishRow(row, impulse);
+	return row;
 }
 
 void BulletContactSolver::addAngularRow(const ManifoldRows &rows, const btVector3 &axis, btScalar impulse)
@@ -218,12 +247,29 @@ btScalar BulletContactSolver::solveSingleIteration(int iteration, btCollisionObj
                                                    btTypedConstraint **constraints, int numConstraints,
                                                    const btContactSolverInfo &info, btIDebugDraw *debugDrawer)
 {
-	// Joints and contact points as Bullet solves them, then the friction, which the normal impulses just found bound.
+	// Iterations beyond the world's count are for joints that asked for more.
+	if (iteration >= info.m_numIterations)
+		return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
+		                                                                 constraints, numConstraints, info, debugDrawer);
+	// The manifolds' centres first, then joints and contact points as Bullet solves them, then the friction, which
+	// the normal impulses just found bound.
+	const btScalar centreResidual = solveCentreRows();
 	const btScalar residual = btSequentialImpulseConstraintSolver::solveSingleIteration(
 	    iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-	if (iteration >= info.m_numIterations)
-		return residual;
-	return std::max(residual, solveFriction());
+	return std::max({centreResidual, residual, solveFriction()});
+}
+
+btScalar BulletContactSolver::solveCentreRows()
+{
+	btScalar residual = 0.0f;
+	for (int i = 0; i < mCentreRows.size(); ++i)
+	{
+		btSolverConstraint &row = mCentreRows[i];
+		const btScalar rowResidual = resolveSingleConstraintRowLowerLimit(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+		                                                                  m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+		residual = std::max(residual, rowResidual * rowResidual);
+	}
+	return residual;
 }
 
 btScalar BulletContactSolver::solveFriction()
@@ -232,7 +278,7 @@ btScalar BulletContactSolver::solveFriction()
 	for (int m = 0; m < mManifolds.size(); ++m)
 	{
 		ManifoldRows &rows = mManifolds[m];
-		btScalar normalImpulse = 0.0f;
+		btScalar normalImpulse = centreImpulse(rows);
 		for (int i = 0; i < rows.numContacts; ++i)
 			normalImpulse += m_tmpSolverContactConstraintPool[rows.firstContact + i].m_appliedImpulse;
 		const btScalar frictionLimit = rows.friction * normalImpulse;
@@ -260,6 +306,7 @@ btScalar BulletContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject **
 	// friction rows of its own for.
 	m_tmpSolverContactConstraintPool.resizeNoInitialize(0);
 	mFrictionRows.resizeNoInitialize(0);
+	mCentreRows.resizeNoInitialize(0);
 	mManifolds.resizeNoInitialize(0);
 	return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
@@ -269,12 +316,13 @@ void BulletContactSolver::writeBack()
 	for (int m = 0; m < mManifolds.size(); ++m)
 	{
 		const ManifoldRows &rows = mManifolds[m];
+		ManifoldFriction &kept = mDispatcher.getManifoldFriction(*rows.manifold);
+		kept.centreImpulse = centreImpulse(rows);
 		for (int i = 0; i < rows.numContacts; ++i)
 		{
 			const btSolverConstraint &contact = m_tmpSolverContactConstraintPool[rows.firstContact + i];
 			static_cast<btManifoldPoint *>(contact.m_originalContactPoint)->m_appliedImpulse = contact.m_appliedImpulse;
 		}
-		ManifoldFriction &kept = mDispatcher.getManifoldFriction(*rows.manifold);
 		const btSolverConstraint *friction = &mFrictionRows[rows.firstFriction];
 		kept.frictionImpulse.setZero();
 		for (int i = 0; i < rows.numTangents; ++i)
@@ -287,6 +335,11 @@ void BulletContactSolver::writeBack()
 		for (int i = rows.numTangents + 1; i < rows.numFrictions; ++i)
 			kept.rollingImpulse += friction[i].m_relpos1CrossNormal * friction[i].m_appliedImpulse;
 	}
+}
+
+btScalar BulletContactSolver::centreImpulse(const ManifoldRows &rows) const
+{
+	return rows.centreRow >= 0 ? mCentreRows[rows.centreRow].m_appliedImpulse : 0.0f;
 }
 
 btScalar BulletContactSolver::approachSpeed(const btSolverConstraint &row) const

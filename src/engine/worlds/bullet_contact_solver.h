@@ -7,8 +7,10 @@ namespace kestrune {
 class BulletDispatcher;
 struct ManifoldFriction;
 
-// Bullet's sequential-impulse solver with the engine's contacts. Each contact point pushes along its normal, as in
-// Bullet. Friction acts once per manifold, at its centre: along the slip there, and as a twist about the normal, both
+// Bullet's sequential-impulse solver with the engine's contacts. A manifold pushes along its normal at its centre,
+// first in each iteration, and at each contact point, as in Bullet: the centre carries the bulk of the push evenly,
+// where points solved one after the other would each take it in turn and set the bodies spinning; the points add
+// the torques the centre cannot, and the impulses of both are kept for the next step. Friction acts once per manifold, at its centre: along the slip there, and as a twist about the normal, both
 // bounded by the friction coefficient times the manifold's summed normal impulse, with rolling resistance about the
 // three axes when the bodies have any, and all of them warm-started from what the manifold kept of the last step.
 // While friction holds, the manifold keeps the point where the two bodies stuck together and pulls them back to it,
@@ -44,6 +46,8 @@ private:
 		int numFrictions;
 		// The tangent rows come first, then the twist row, then the rolling rows.
 		int numTangents;
+		// The manifold's push at its centre in the centre rows, or -1 for a manifold of one point.
+		int centreRow;
 		btScalar friction;
 		btScalar rollingResistance;
 		// The bound of the tangent and twist rows in the last iteration.
@@ -58,18 +62,24 @@ private:
 	btVector3 anchorDrift(ManifoldFriction &kept, const ManifoldRows &rows, const btVector3 &centre,
 	                      const btVector3 &normal) const;
 	// A row along the axis through the point (linear) or about the axis (angular), started from the impulse.
-	void addLinearRow(const ManifoldRows &rows, const btVector3 &axis, const btVector3 &relativePositionA,
-	                  const btVector3 &relativePositionB, btScalar impulse);
+	btSolverConstraint &addLinearRow(btConstraintArray &pool, const ManifoldRows &rows, const btVector3 &axis,
+	                                 const btVector3 &relativePositionA, const btVector3 &relativePositionB, btScalar impulse);
+	// The push along the normal at the centre, whose mean distance (less the slop) the bodies may still close.
+	void addCentreRow(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal, btScalar distance,
+	                  btScalar restitution, const btContactSolverInfo &info, btScalar warmStartFactor);
 	void addAngularRow(const ManifoldRows &rows, const btVector3 &axis, btScalar impulse);
 	void finishRow(btSolverConstraint &row, btScalar impulse);
+	btScalar solveCentreRows();
 	btScalar solveFriction();
 	void writeBack();
+	btScalar centreImpulse(const ManifoldRows &rows) const;
 	// The speed at which the row's two sides approach (negative when they part), with this step's forces.
 	btScalar approachSpeed(const btSolverConstraint &row) const;
 
 	BulletDispatcher &mDispatcher;
 	btAlignedObjectArray<ManifoldRows> mManifolds;
 	btConstraintArray mFrictionRows;
+	btConstraintArray mCentreRows;
 };
 
 } // namespace kestrune
