@@ -63,14 +63,15 @@ std::vector<RigidBody *> wall(Scene &scene)
 	});
 }
 
-// Twenty rows of unit boxes 5 cm apart, each row centred on the one below: 210 boxes.
-std::vector<RigidBody *> pyramid(Scene &scene)
+// Rows of unit boxes one pitch apart, one box fewer in each row, each row centred on the one below at x = centre.
+BuildPile pyramid(int rows, float pitch, float centre)
 {
-	constexpr float pitch = 1.05f;
-	return rowsOfBoxes(scene, Vector3(0.5f, 0.5f, 0.5f), 20, [](int row) {
-		const int count = 20 - row;
-		return Row{count, -0.5f * static_cast<float>(count - 1) * pitch, pitch, 0.5f + static_cast<float>(row)};
-	});
+	return [rows, pitch, centre](Scene &scene) {
+		return rowsOfBoxes(scene, Vector3(0.5f, 0.5f, 0.5f), rows, [rows, pitch, centre](int row) {
+			const int count = rows - row;
+			return Row{count, centre - 0.5f * static_cast<float>(count - 1) * pitch, pitch, 0.5f + static_cast<float>(row)};
+		});
+	};
 }
 
 // A 100 kg slab resting on four boxes of 1 kg near its corners.
@@ -91,7 +92,9 @@ TEST(Stacking, PilesStandAndFallAsleep)
 	const Pile piles[] = {
 	    {"tower of 10 boxes", tower},
 	    {"wall of 8 courses", wall},
-	    {"20-row pyramid", pyramid},
+	    {"20-row pyramid, boxes 5 cm apart", pyramid(20, 1.05f, 0.0f)},
+	    {"20-row pyramid, boxes 2 cm apart, off the origin", pyramid(20, 1.02f, 3.1f)},
+	    {"25-row pyramid", pyramid(25, 1.05f, 0.0f)},
 	    {"heavy slab on four light boxes", slabOnFourBoxes},
 	};
 	for (const Pile &pile : piles)
