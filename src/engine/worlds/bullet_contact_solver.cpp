@@ -49,7 +49,7 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 	if (m_tmpSolverBodyPool[solverBodyA].internalGetInvMass().fuzzyZero() &&
 	    m_tmpSolverBodyPool[solverBodyB].internalGetInvMass().fuzzyZero())
 		return;
-	ManifoldRows rows{&manifold, solverBodyA, solverBodyB, m_tmpSolverContactConstraintPool.size(), 0, 0, 0, 0, -1, 0.0f, 0.0f, 0.0f};
+	ManifoldRows rows{&manifold, solverBodyA, solverBodyB, m_tmpSolverContactConstraintPool.size()};
 	btVector3 centre(0.0f, 0.0f, 0.0f);
 	btVector3 normal(0.0f, 0.0f, 0.0f);
 	btScalar distance = 0.0f;
@@ -99,15 +99,15 @@ void BulletContactSolver::addCentreRow(ManifoldRows &rows, const btVector3 &cent
 	const btVector3 relativePositionB = centre - rows.manifold->getBody1()->getWorldTransform().getOrigin();
 	ManifoldFriction &kept = mDispatcher.getManifoldFriction(*rows.manifold);
 	rows.centreRow = mCentreRows.size();
-	btSolverConstraint &row = addLinearRow(mCentreRows, rows, normal, relativePositionA, relativePositionB,
-	                                       kept.centreImpulse * warmStartFactor);
-	// The points' velocity target, at the centre: the bounce of a fast approach, less the gap that may still close.
-	// The penetration is the points' to push out.
-	const btScalar approach = approachSpeed(row);
-	btScalar separation = approach >= info.m_restitutionVelocityThreshold ? restitution * approach : 0.0f;
+	btSolverConstraint &row =
+	    addLinearRow(mCentreRows, rows, normal, relativePositionA, relativePositionB, kept.centreImpulse * warmStartFactor);
+	// The points' velocity target, at the centre: the bounce of a fast arrival (its speed before this step's forces,
+	// as at the points), less the gap that may still close. The penetration is the points' to push out.
+	const btScalar arrival = arrivalSpeed(row);
+	btScalar separation = arrival >= info.m_restitutionVelocityThreshold ? restitution * arrival : 0.0f;
 	if (distance > 0.0f)
 		separation -= distance / info.m_timeStep;
-	row.m_rhs = (approach + separation) * row.m_jacDiagABInv;
+	row.m_rhs = (approachSpeed(row) + separation) * row.m_jacDiagABInv;
 }
 
 void BulletContactSolver::addFrictionRows(ManifoldRows &rows, const btVector3 &centre, const btVector3 &normal,
@@ -342,15 +342,21 @@ btScalar BulletContactSolver::centreImpulse(const ManifoldRows &rows) const
 	return rows.centreRow >= 0 ? mCentreRows[rows.centreRow].m_appliedImpulse : 0.0f;
 }
 
+btScalar BulletContactSolver::arrivalSpeed(const btSolverConstraint &row) const
+{
+	const btSolverBody &bodyA = m_tmpSolverBodyPool[row.m_solverBodyIdA];
+	const btSolverBody &bodyB = m_tmpSolverBodyPool[row.m_solverBodyIdB];
+	return -(row.m_contactNormal1.dot(bodyA.m_linearVelocity) + row.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity) +
+	         row.m_contactNormal2.dot(bodyB.m_linearVelocity) + row.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity));
+}
+
 btScalar BulletContactSolver::approachSpeed(const btSolverConstraint &row) const
 {
 	const btSolverBody &bodyA = m_tmpSolverBodyPool[row.m_solverBodyIdA];
 	const btSolverBody &bodyB = m_tmpSolverBodyPool[row.m_solverBodyIdB];
-	const btScalar separation = row.m_contactNormal1.dot(bodyA.m_linearVelocity + bodyA.m_externalForceImpulse) +
-	                            row.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + bodyA.m_externalTorqueImpulse) +
-	                            row.m_contactNormal2.dot(bodyB.m_linearVelocity + bodyB.m_externalForceImpulse) +
-	                            row.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + bodyB.m_externalTorqueImpulse);
-	return -separation;
+	return arrivalSpeed(row) -
+	       (row.m_contactNormal1.dot(bodyA.m_externalForceImpulse) + row.m_relpos1CrossNormal.dot(bodyA.m_externalTorqueImpulse) +
+	        row.m_contactNormal2.dot(bodyB.m_externalForceImpulse) + row.m_relpos2CrossNormal.dot(bodyB.m_externalTorqueImpulse));
 }
 
 } // namespace kestrune

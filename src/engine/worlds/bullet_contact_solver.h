@@ -10,7 +10,8 @@ struct ManifoldFriction;
 // Bullet's sequential-impulse solver with the engine's contacts. A manifold pushes along its normal at its centre,
 // first in each iteration, and at each contact point, as in Bullet: the centre carries the bulk of the push evenly,
 // where points solved one after the other would each take it in turn and set the bodies spinning; the points add
-// the torques the centre cannot, and the impulses of both are kept for the next step. Friction acts once per manifold, at its centre: along the slip there, and as a twist about the normal, both
+// the torques the centre cannot, and the impulses of both are kept for the next step.
+// Friction acts once per manifold, at its centre: along the slip there, and as a twist about the normal, both
 // bounded by the friction coefficient times the manifold's summed normal impulse, with rolling resistance about the
 // three axes when the bodies have any, and all of them warm-started from what the manifold kept of the last step.
 // While friction holds, the manifold keeps the point where the two bodies stuck together and pulls them back to it,
@@ -41,17 +42,17 @@ private:
 		int solverBodyA;
 		int solverBodyB;
 		int firstContact;
-		int numContacts;
-		int firstFriction;
-		int numFrictions;
+		int numContacts = 0;
+		int firstFriction = 0;
+		int numFrictions = 0;
 		// The tangent rows come first, then the twist row, then the rolling rows.
-		int numTangents;
+		int numTangents = 0;
 		// The manifold's push at its centre in the centre rows, or -1 for a manifold of one point.
-		int centreRow;
-		btScalar friction;
-		btScalar rollingResistance;
+		int centreRow = -1;
+		btScalar friction = 0.0f;
+		btScalar rollingResistance = 0.0f;
 		// The bound of the tangent and twist rows in the last iteration.
-		btScalar frictionLimit;
+		btScalar frictionLimit = 0.0f;
 	};
 
 	void convertManifold(btPersistentManifold &manifold, const btContactSolverInfo &info);
@@ -73,7 +74,9 @@ private:
 	btScalar solveFriction();
 	void writeBack();
 	btScalar centreImpulse(const ManifoldRows &rows) const;
-	// The speed at which the row's two sides approach (negative when they part), with this step's forces.
+	// The speed at which the row's two sides approach (negative when they part), before this step's forces and with
+	// them.
+	btScalar arrivalSpeed(const btSolverConstraint &row) const;
 	btScalar approachSpeed(const btSolverConstraint &row) const;
 
 	BulletDispatcher &mDispatcher;

@@ -443,32 +443,36 @@ TEST(RigidBodyMotionTest, ABounceNeverLeavesFasterThanItArrived)
 		bool bounces;
 	};
 	// Drops with approach speeds from about 0.8 m/s (below the 1 m/s bounce threshold) to 14 m/s, and an impact that
-	// starts with the ball already a millimetre into the floor, the overlap that pushes out through the velocity.
+	// starts with the body already a millimetre into the floor, the overlap that pushes out through the velocity. A
+	// ball meets the floor at one point, a box at four and at its face's centre.
 	const Case cases[] = {{"slow drop", 0.53f, 0.0f, false}, {"drop", 0.6f, 0.0f, true},  {"drop", 1.0f, 0.0f, true},
 	                      {"drop", 2.5f, 0.0f, true},        {"drop", 10.5f, 0.0f, true}, {"overlapping", 0.499f, 3.0f, true}};
-	for (const Case &c : cases)
-	{
-		SCOPED_TRACE(::testing::Message() << c.name << " from " << c.height);
-		Scene scene;
-		scene.createFloor()->getMaterial().bounciness = 1.0f;
-		RigidBody *ball = scene.createSphere(Vector3(0.0f, c.height, 0.0f), 0.5f, 1.0f);
-		ball->getMaterial().bounciness = 1.0f;
-		ball->setLinearVelocity(Vector3(0.0f, -c.speed, 0.0f));
-		float arrival = 0.0f;
-		float departure = 0.0f;
-		for (int step = 0; step < 600 && departure <= 0.0f; ++step)
+	for (const bool isBox : {false, true})
+		for (const Case &c : cases)
 		{
-			arrival = -ball->getLinearVelocity().y;
-			scene.world.update(cTimeStep);
-			departure = ball->getLinearVelocity().y;
+			SCOPED_TRACE(::testing::Message() << (isBox ? "box, " : "ball, ") << c.name << " from " << c.height);
+			Scene scene;
+			scene.createFloor()->getMaterial().bounciness = 1.0f;
+			const Vector3 start(0.0f, c.height, 0.0f);
+			RigidBody *ball =
+			    isBox ? scene.createBox(start, Vector3(0.5f, 0.5f, 0.5f), 1.0f) : scene.createSphere(start, 0.5f, 1.0f);
+			ball->getMaterial().bounciness = 1.0f;
+			ball->setLinearVelocity(Vector3(0.0f, -c.speed, 0.0f));
+			float arrival = 0.0f;
+			float departure = 0.0f;
+			for (int step = 0; step < 600 && departure <= 0.0f; ++step)
+			{
+				arrival = -ball->getLinearVelocity().y;
+				scene.world.update(cTimeStep);
+				departure = ball->getLinearVelocity().y;
+			}
+			if (c.bounces)
+			{
+				EXPECT_LE(departure, arrival + cVelocityTolerance);
+				EXPECT_GE(departure, 0.99f * arrival);
+			}
+			else
+				// No bounce: at most the push-out of the last millimetres of overlap.
+				EXPECT_LT(departure, cPushOutSpeed);
 		}
-		if (c.bounces)
-		{
-			EXPECT_LE(departure, arrival + cVelocityTolerance);
-			EXPECT_GE(departure, 0.99f * arrival);
-		}
-		else
-			// No bounce: at most the push-out of the last millimetres of overlap.
-			EXPECT_LT(departure, cPushOutSpeed);
-	}
 }
