@@ -22,6 +22,9 @@ constexpr btScalar cRollingAngularSpeed = 0.5f;
 // A tangent impulse within this fraction of its bound slides: the manifold lets go of its anchor.
 constexpr btScalar cSlidingFraction = 0.999f;
 constexpr int cRollingRows = 3;
+// Points whose normals are closer than this cosine (about a degree) push the same way, and their centre can push for
+// them; points that push different ways (a ball over the edge between two triangles) keep their pushes to themselves.
+constexpr btScalar cSameNormalCosine = 0.9998f;
 
 } // namespace
 
@@ -54,6 +57,7 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 	btVector3 normal(0.0f, 0.0f, 0.0f);
 	btScalar distance = 0.0f;
 	btScalar restitution = 0.0f;
+	bool sameNormals = true;
 	for (int i = 0; i < manifold.getNumContacts(); ++i)
 	{
 		btManifoldPoint &point = manifold.getContactPoint(i);
@@ -69,6 +73,8 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 		btScalar relaxation = 1.0f;
 		setupContactConstraint(contact, solverBodyA, solverBodyB, point, info, relaxation, relativePositionA, relativePositionB);
 		centre += (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+		sameNormals =
+		    sameNormals && (rows.numContacts == 0 || point.m_normalWorldOnB.dot(normal) >= cSameNormalCosine * normal.length());
 		normal += point.m_normalWorldOnB;
 		distance += point.getDistance();
 		// Every point of a manifold combines the same two materials.
@@ -85,7 +91,7 @@ void BulletContactSolver::convertManifold(btPersistentManifold &manifold, const 
 	const btScalar warmStartFactor = (info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0 ? info.m_warmstartingFactor : 0.0f;
 	normal.normalize();
 	// A single point is its manifold's centre.
-	if (rows.numContacts > 1)
+	if (rows.numContacts > 1 && sameNormals)
 		addCentreRow(rows, centre, normal, distance / static_cast<btScalar>(rows.numContacts) + info.m_linearSlop, restitution,
 		             info, warmStartFactor);
 	addFrictionRows(rows, centre, normal, info, warmStartFactor);
