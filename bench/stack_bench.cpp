@@ -2,9 +2,9 @@
 // settings: the time per step of each, how well the pile stands, and the ratio of the two times.
 //
 // Run it on demand (it is not a test): build/bench/kestrune_stack_bench [steps]
+#include "bullet_reference.h"
 #include "kestrune.h"
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -19,17 +19,9 @@
 
 namespace {
 
-constexpr float cTimeStep = 1.0f / 60.0f;
-constexpr float cGravityY = -9.81f;
+using namespace bullet_reference;
+
 constexpr int cDefaultSteps = 600;
-// The world's default material and sleep settings, given to Bullet as the engine uses them.
-constexpr float cFriction = 0.3f;
-constexpr float cBounciness = 0.5f;
-constexpr float cRestitutionVelocityThreshold = 1.0f;
-constexpr float cSleepLinearVelocity = 0.02f;
-constexpr float cSleepAngularVelocity = 3.0f * 3.14159265f / 180.0f;
-constexpr float cTimeBeforeSleep = 1.0f;
-constexpr int cVelocityIterations = 10;
 // A pile stands while its top has moved less than this from where it started.
 constexpr float cStandingTolerance = 0.05f;
 
@@ -210,21 +202,6 @@ private:
 	std::vector<RigidBody *> mBodies;
 };
 
-btScalar geometricMeanFriction(const btCollisionObject *a, const btCollisionObject *b)
-{
-	return std::sqrt(a->getFriction() * b->getFriction());
-}
-
-btScalar largerRestitution(const btCollisionObject *a, const btCollisionObject *b)
-{
-	return std::max(a->getRestitution(), b->getRestitution());
-}
-
-btScalar noRollingFriction(const btCollisionObject *, const btCollisionObject *)
-{
-	return 0.0f;
-}
-
 // Directly on Bullet: its own dynamics world, dbvt broad phase and sequential-impulse solver, materials combined as
 // the engine combines them.
 class BulletScene
@@ -233,16 +210,7 @@ public:
 	explicit BulletScene(const Scene &scene)
 	    : mDispatcher(&mConfiguration), mWorld(&mDispatcher, &mBroadphase, &mSolver, &mConfiguration)
 	{
-		// The library installs process-wide hooks for its own worlds; these scenes use plain Bullet objects.
-		gCalculateCombinedFrictionCallback = geometricMeanFriction;
-		gCalculateCombinedRestitutionCallback = largerRestitution;
-		gCalculateCombinedRollingFrictionCallback = noRollingFriction;
-		gCalculateCombinedSpinningFrictionCallback = noRollingFriction;
-		gCompoundChildShapePairCallback = nullptr;
-		gDeactivationTime = cTimeBeforeSleep;
-		mWorld.setGravity(btVector3(0.0f, cGravityY, 0.0f));
-		mWorld.getSolverInfo().m_numIterations = cVelocityIterations;
-		mWorld.getSolverInfo().m_restitutionVelocityThreshold = cRestitutionVelocityThreshold;
+		configureLikeTheLibrary(mWorld);
 		add(Box{0.0f, -0.5f, 0.0f, 60.0f, 0.5f, 60.0f, 0.0f});
 		for (const Box &box : scene.boxes)
 			mBodies.push_back(add(box));
@@ -271,10 +239,7 @@ private:
 			mShapes.back()->calculateLocalInertia(box.mass, inertia);
 		btRigidBody::btRigidBodyConstructionInfo info(box.mass, nullptr, mShapes.back().get(), inertia);
 		info.m_startWorldTransform.setOrigin(btVector3(box.x, box.y, box.z));
-		info.m_friction = cFriction;
-		info.m_restitution = cBounciness;
-		info.m_linearSleepingThreshold = cSleepLinearVelocity;
-		info.m_angularSleepingThreshold = cSleepAngularVelocity;
+		giveDefaultMaterial(info);
 		mRigidBodies.push_back(std::make_unique<btRigidBody>(info));
 		mWorld.addRigidBody(mRigidBodies.back().get());
 		return mRigidBodies.back().get();

@@ -3,9 +3,9 @@
 // interface and, in the same run, of the same scene written directly on Bullet, and the ratio of the two.
 //
 // Run it on demand (it is not a test): build/bench/kestrune_terrain_bench [steps]
+#include "bullet_reference.h"
 #include "kestrune.h"
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr float cTimeStep = 1.0f / 60.0f;
-constexpr float cGravityY = -9.81f;
+using namespace bullet_reference;
+
 constexpr int cDefaultSteps = 300;
 constexpr int cSide = 256;
 constexpr int cBodies = 1000;
@@ -31,14 +31,6 @@ constexpr int cRaysPerStep = 100;
 constexpr float cBodySpacing = 3.0f;
 constexpr float cDropClearance = 2.0f;
 constexpr float cBodySize = 0.5f;
-// The world's default material and sleep settings, given to Bullet as the engine uses them.
-constexpr float cFriction = 0.3f;
-constexpr float cBounciness = 0.5f;
-constexpr float cRestitutionVelocityThreshold = 1.0f;
-constexpr float cSleepLinearVelocity = 0.02f;
-constexpr float cSleepAngularVelocity = 3.0f * 3.14159265f / 180.0f;
-constexpr float cTimeBeforeSleep = 1.0f;
-constexpr int cVelocityIterations = 10;
 
 // Rolling hills, in metres, over grid points one metre apart.
 struct Terrain
@@ -256,21 +248,6 @@ private:
 	std::vector<RigidBody *> mBodies;
 };
 
-btScalar geometricMeanFriction(const btCollisionObject *a, const btCollisionObject *b)
-{
-	return std::sqrt(a->getFriction() * b->getFriction());
-}
-
-btScalar largerRestitution(const btCollisionObject *a, const btCollisionObject *b)
-{
-	return std::max(a->getRestitution(), b->getRestitution());
-}
-
-btScalar noRollingFriction(const btCollisionObject *, const btCollisionObject *)
-{
-	return 0.0f;
-}
-
 // Directly on Bullet: its own dynamics world, the terrain as Bullet's height field or a tree of the same triangles,
 // materials combined as the engine combines them, rays hitting front faces only.
 class BulletScene
@@ -279,15 +256,7 @@ public:
 	BulletScene(const Terrain &terrain, Ground ground)
 	    : mDispatcher(&mConfiguration), mWorld(&mDispatcher, &mBroadphase, &mSolver, &mConfiguration)
 	{
-		gCalculateCombinedFrictionCallback = geometricMeanFriction;
-		gCalculateCombinedRestitutionCallback = largerRestitution;
-		gCalculateCombinedRollingFrictionCallback = noRollingFriction;
-		gCalculateCombinedSpinningFrictionCallback = noRollingFriction;
-		gCompoundChildShapePairCallback = nullptr;
-		gDeactivationTime = cTimeBeforeSleep;
-		mWorld.setGravity(btVector3(0.0f, cGravityY, 0.0f));
-		mWorld.getSolverInfo().m_numIterations = cVelocityIterations;
-		mWorld.getSolverInfo().m_restitutionVelocityThreshold = cRestitutionVelocityThreshold;
+		configureLikeTheLibrary(mWorld);
 		if (ground == Ground::HeightField)
 			mGround = std::make_unique<btHeightfieldTerrainShape>(cSide, cSide, terrain.heights.data(), terrain.minHeight,
 			                                                      terrain.maxHeight, 1, false);
@@ -348,10 +317,7 @@ private:
 			shape->calculateLocalInertia(mass, inertia);
 		btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
 		info.m_startWorldTransform.setOrigin(position);
-		info.m_friction = cFriction;
-		info.m_restitution = cBounciness;
-		info.m_linearSleepingThreshold = cSleepLinearVelocity;
-		info.m_angularSleepingThreshold = cSleepAngularVelocity;
+		giveDefaultMaterial(info);
 		mRigidBodies.push_back(std::make_unique<btRigidBody>(info));
 		mWorld.addRigidBody(mRigidBodies.back().get());
 		return mRigidBodies.back().get();

@@ -1,0 +1,63 @@
+#pragma once
+
+// What the benchmarks' scenes written directly on Bullet share: the library's default world settings and material
+// rules, given to a plain Bullet dynamics world and its bodies.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bullet_reference {
+
+constexpr float cTimeStep = 1.0f / 60.0f;
+constexpr float cGravityY = -9.81f;
+constexpr float cFriction = 0.3f;
+constexpr float cBounciness = 0.5f;
+constexpr float cRestitutionVelocityThreshold = 1.0f;
+constexpr float cSleepLinearVelocity = 0.02f;
+constexpr float cSleepAngularVelocity = 3.0f * 3.14159265f / 180.0f;
+constexpr float cTimeBeforeSleep = 1.0f;
+constexpr int cVelocityIterations = 10;
+
+inline btScalar geometricMeanFriction(const btCollisionObject *a, const btCollisionObject *b)
+{
+	return std::sqrt(a->getFriction() * b->getFriction());
+}
+
+inline btScalar largerRestitution(const btCollisionObject *a, const btCollisionObject *b)
+{
+	return std::max(a->getRestitution(), b->getRestitution());
+}
+
+inline btScalar noRollingFriction(const btCollisionObject *, const btCollisionObject *)
+{
+	return 0.0f;
+}
+
+// Gravity, iterations, restitution threshold and sleeping time as the library's worlds have them, and materials
+// combined as the library combines them. The library installs process-wide hooks for its own worlds, so this puts
+// Bullet's plain ones back.
+inline void configureLikeTheLibrary(btDiscreteDynamicsWorld &world)
+{
+	gCalculateCombinedFrictionCallback = geometricMeanFriction;
+	gCalculateCombinedRestitutionCallback = largerRestitution;
+	gCalculateCombinedRollingFrictionCallback = noRollingFriction;
+	gCalculateCombinedSpinningFrictionCallback = noRollingFriction;
+	gCompoundChildShapePairCallback = nullptr;
+	gDeactivationTime = cTimeBeforeSleep;
+	world.setGravity(btVector3(0.0f, cGravityY, 0.0f));
+	world.getSolverInfo().m_numIterations = cVelocityIterations;
+	world.getSolverInfo().m_restitutionVelocityThreshold = cRestitutionVelocityThreshold;
+}
+
+// The default material and sleep thresholds of a body of the library's worlds.
+inline void giveDefaultMaterial(btRigidBody::btRigidBodyConstructionInfo &info)
+{
+	info.m_friction = cFriction;
+	info.m_restitution = cBounciness;
+	info.m_linearSleepingThreshold = cSleepLinearVelocity;
+	info.m_angularSleepingThreshold = cSleepAngularVelocity;
+}
+
+} // namespace bullet_reference
