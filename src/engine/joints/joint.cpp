@@ -123,10 +123,12 @@ void Joint::wakeBodies()
 void Joint::addToSimulation()
 {
 	btDiscreteDynamicsWorld &world = *mWorld.getBulletWorld().getDynamicsWorld();
-	// Bullet keeps the pair from colliding while the constraint is in its world, counting each constraint that asks.
-	world.addConstraint(mBullet->constraint.get(), !mIsCollisionEnabled);
+	// The solver takes an island's constraints in the order they entered the world: the motor first, so that the
+	// joint's own rows, its limit among them, have the last word in each iteration.
 	if (mBullet->motor != nullptr)
 		world.addConstraint(mBullet->motor.get());
+	// Bullet keeps the pair from colliding while the constraint is in its world, counting each constraint that asks.
+	world.addConstraint(mBullet->constraint.get(), !mIsCollisionEnabled);
 	mBullet->isInWorld = true;
 	if (mIsCollisionEnabled)
 		return;

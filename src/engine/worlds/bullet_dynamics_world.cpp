@@ -42,6 +42,16 @@ void BulletDynamicsWorld::calculateSimulationIslands()
 	mOnIslandsBuilt();
 }
 
+void BulletDynamicsWorld::solveConstraints(btContactSolverInfo &solverInfo)
+{
+	mIslandSolver.setup(*m_constraintSolver, *m_dispatcher1, solverInfo, m_constraints,
+	                    m_islandManager->getUnionFind().getNumElements());
+	m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+	m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &mIslandSolver);
+	mIslandSolver.solveGathered();
+	m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
 void BulletDynamicsWorld::integrateTransforms(btScalar timeStep)
 {
 	for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)

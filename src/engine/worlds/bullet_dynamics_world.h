@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/worlds/bullet_island_solver.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
@@ -21,10 +23,13 @@ public:
 
 protected:
 	void calculateSimulationIslands() override;
+	// Bullet's step of the constraint solver, island by island, with the constraints grouped by island first.
+	void solveConstraints(btContactSolverInfo &solverInfo) override;
 	void integrateTransforms(btScalar timeStep) override;
 
 private:
 	std::function<void()> mOnIslandsBuilt;
+	BulletIslandSolver mIslandSolver;
 };
 
 } // namespace kestrune
