@@ -357,6 +357,8 @@ void RigidBody::updateBulletMassProperties()
 	{
 		bullet.frame = frame;
 		applyBulletFrame();
+		for (JointListElement *element = mJointsList; element != nullptr; element = element->next)
+			element->joint->followBulletFrames();
 	}
 	if (reinsert)
 		addToBulletWorld();

@@ -20,21 +20,13 @@ BulletJoint::BulletJoint(const RigidBody &body1, const RigidBody &body2, const b
 {
 	bodyFrames[0] = toBullet(body1.getTransform()).inverse() * worldFrame;
 	bodyFrames[1] = toBullet(body2.getTransform()).inverse() * worldFrame;
-	bulletFrames[0] = body1.getBulletBody().frame;
-	bulletFrames[1] = body2.getBulletBody().frame;
-	for (int side = 0; side < 2; ++side)
-		constraintFrames[side] = bulletFrames[side].inverse() * bodyFrames[side];
+	followBulletFrames(body1.getBulletBody().frame, body2.getBulletBody().frame);
 }
 
-bool BulletJoint::followBulletFrames(const btTransform &bulletFrame1, const btTransform &bulletFrame2)
+void BulletJoint::followBulletFrames(const btTransform &bulletFrame1, const btTransform &bulletFrame2)
 {
-	if (bulletFrame1 == bulletFrames[0] && bulletFrame2 == bulletFrames[1])
-		return false;
-	bulletFrames[0] = bulletFrame1;
-	bulletFrames[1] = bulletFrame2;
-	for (int side = 0; side < 2; ++side)
-		constraintFrames[side] = bulletFrames[side].inverse() * bodyFrames[side];
-	return true;
+	constraintFrames[0] = bulletFrame1.inverse() * bodyFrames[0];
+	constraintFrames[1] = bulletFrame2.inverse() * bodyFrames[1];
 }
 
 btVector3 BulletJoint::arm(int side) const

@@ -46,14 +46,12 @@ struct BulletJoint
 	// The joint's frame, which is one frame in the world when the joint is made, given in each body's frame.
 	BulletJoint(const RigidBody &body1, const RigidBody &body2, const btTransform &worldFrame);
 
-	// Follows the bodies' Bullet objects to where they now sit in their body frames; false when neither moved.
-	bool followBulletFrames(const btTransform &bulletFrame1, const btTransform &bulletFrame2);
+	// Follows the bodies' Bullet objects to where they now sit in their body frames.
+	void followBulletFrames(const btTransform &bulletFrame1, const btTransform &bulletFrame2);
 
 	// The joint's frame in each body's frame (side 0 for body 1), as the caller's anchors are given: it stays true
 	// when a body's centre of mass moves.
 	btTransform bodyFrames[2];
-	// Where each body's Bullet object (its principal frame at the centre of mass) sat in its body frame.
-	btTransform bulletFrames[2];
 	// The joint's frame in each Bullet object, as the constraint has it.
 	btTransform constraintFrames[2];
 	std::unique_ptr<btTypedConstraint> constraint;

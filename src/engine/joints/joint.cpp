@@ -82,15 +82,14 @@ void Joint::updateSimulationMembership()
 		addToSimulation();
 }
 
-void Joint::updateBulletFrames()
+void Joint::followBulletFrames()
 {
-	if (mBullet->followBulletFrames(mBody1->getBulletBody().frame, mBody2->getBulletBody().frame))
-		applyConstraintFrames();
+	mBullet->followBulletFrames(mBody1->getBulletBody().frame, mBody2->getBulletBody().frame);
+	applyConstraintFrames();
 }
 
 void Joint::prepareForSolver()
 {
-	updateBulletFrames();
 	mBullet->isWarmStarted = mBullet->isInWorld && (movesInStep(*mBody1) || movesInStep(*mBody2));
 	if (mBullet->isWarmStarted)
 		mBullet->applyWarmStart();

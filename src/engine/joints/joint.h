@@ -69,8 +69,10 @@ public:
 	// What the world calls.
 	// Puts the joint in the simulation or takes it out, so that it is in exactly while both bodies are active.
 	void updateSimulationMembership();
-	// Once the step's islands are known, before its solver: the constraint's frames follow the bodies' frames in
-	// Bullet (which move with the centre of mass), and a joint the step solves starts from the impulses it has
+	// When a body's Bullet object has moved in its body frame (with the centre of mass or the principal axes): the
+	// constraint's frames follow it, so that the joint keeps the anchors given.
+	void followBulletFrames();
+	// Once the step's islands are known, before its solver: a joint the step solves starts from the impulses it has
 	// applied so far.
 	void prepareForSolver();
 	// After the step's solver: the step's impulses, for the next step.
@@ -93,7 +95,6 @@ protected:
 	virtual void applyConstraintFrames() = 0;
 
 private:
-	void updateBulletFrames();
 	void addToSimulation();
 	void removeFromSimulation() noexcept;
 
