@@ -773,8 +773,8 @@ float largestGapOverTenSeconds(int links, int32_t technique)
 }
 
 // A chain of twenty hanging straight down holds its weight and falls asleep. The bias alone leaves each joint
-// stretched by a little over 1 % of a link (the solver carries over only part of its impulses, or the bias makes the
-// chain bounce); the pass after the step closes the joints.
+// stretched by under 1 % of a link (the solver carries over only part of its impulses, or the bias makes the chain
+// bounce); the pass after the step closes the joints.
 TEST(ChainPhysics, HangingChainRestsAndSleeps)
 {
 	struct Case
@@ -782,7 +782,7 @@ TEST(ChainPhysics, HangingChainRestsAndSleeps)
 		int32_t technique;
 		float largestGap;
 	};
-	for (const Case &c : {Case{KESTRUNE_BAUMGARTE_JOINTS, 0.02f * Chain::cLinkLength},
+	for (const Case &c : {Case{KESTRUNE_BAUMGARTE_JOINTS, 0.01f * Chain::cLinkLength},
 	                      Case{KESTRUNE_NON_LINEAR_GAUSS_SEIDEL, 0.001f * Chain::cLinkLength}})
 	{
 		SCOPED_TRACE(c.technique);
@@ -795,26 +795,27 @@ TEST(ChainPhysics, HangingChainRestsAndSleeps)
 	}
 }
 
-// Five links swinging for ten seconds stay within 2 % of a link's length of joined, and the pass after the step
+// Five links swinging for ten seconds stay within 1 % of a link's length of joined, and the pass after the step
 // leaves less of a gap than the bias alone.
 TEST(ChainPhysics, BothTechniquesKeepFiveLinksTogetherAndTheSeparatePassDriftsLess)
 {
 	const float baumgarte = largestGapOverTenSeconds(5, KESTRUNE_BAUMGARTE_JOINTS);
 	const float separatePass = largestGapOverTenSeconds(5, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
 	std::printf("five links: largest gap %g m (Baumgarte), %g m (separate pass)\n", baumgarte, separatePass);
-	EXPECT_LT(baumgarte, 0.02f * Chain::cLinkLength);
+	EXPECT_LT(baumgarte, 0.01f * Chain::cLinkLength);
 	EXPECT_LT(separatePass, 0.5f * baumgarte);
 }
 
-// Twenty links swinging for ten seconds stay joined: the pass after the step keeps every joint within 3 % of a link's
-// length, the bias alone within 6 %.
+// Twenty links swinging for ten seconds stay joined: the pass after the step keeps every joint within 2.5 % of a
+// link's length, the bias alone within 4 %. Both gaps open most while the chain takes up its weight just after it is let
+// go: after the first second the pass keeps them under 0.6 %, the bias under 2.2 %.
 TEST(ChainPhysics, TwentyLinksStayJoinedWithEitherTechnique)
 {
 	const float baumgarte = largestGapOverTenSeconds(20, KESTRUNE_BAUMGARTE_JOINTS);
 	const float separatePass = largestGapOverTenSeconds(20, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
 	std::printf("twenty links: largest gap %g m (Baumgarte), %g m (separate pass)\n", baumgarte, separatePass);
-	EXPECT_LT(baumgarte, 0.06f * Chain::cLinkLength);
-	EXPECT_LT(separatePass, 0.03f * Chain::cLinkLength);
+	EXPECT_LT(baumgarte, 0.04f * Chain::cLinkLength);
+	EXPECT_LT(separatePass, 0.025f * Chain::cLinkLength);
 }
 
 } // namespace
