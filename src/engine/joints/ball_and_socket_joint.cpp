@@ -28,10 +28,9 @@ BallAndSocketJoint::BallAndSocketJoint(DynamicsWorld &world, const BallAndSocket
 {
 }
 
-void BallAndSocketJoint::solvePositionConstraint()
+void BallAndSocketJoint::solvePositionConstraint(PositionBody &body1, PositionBody &body2) const
 {
-	const BulletJoint &bullet = getBulletJoint();
-	bullet.correctPositions([&](PositionBody &body1, PositionBody &body2) { bullet.joinAnchors(body1, body2, false); });
+	getBulletJoint().joinAnchors(body1, body2, false);
 }
 
 void BallAndSocketJoint::applyConstraintFrames()

@@ -10,7 +10,7 @@ class BallAndSocketJoint : public Joint
 public:
 	BallAndSocketJoint(DynamicsWorld &world, const BallAndSocketJointInfo &info, uint32_t id);
 
-	void solvePositionConstraint() override;
+	void solvePositionConstraint(PositionBody &body1, PositionBody &body2) const override;
 
 protected:
 	void applyConstraintFrames() override;

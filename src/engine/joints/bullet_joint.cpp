@@ -79,8 +79,8 @@ void BulletJoint::joinAnchors(PositionBody &body1, PositionBody &body2, bool alo
 
 void BulletJoint::lockRotation(PositionBody &body1, PositionBody &body2) const
 {
-	const btQuaternion frame1 = body1.getPose().getRotation() * constraintFrames[0].getRotation();
-	const btQuaternion frame2 = body2.getPose().getRotation() * constraintFrames[1].getRotation();
+	const btQuaternion frame1 = body1.getOrientation() * constraintFrames[0].getRotation();
+	const btQuaternion frame2 = body2.getOrientation() * constraintFrames[1].getRotation();
 	PositionBody::correctRotation(body1, body2, PositionBody::rotationBetween(frame1, frame2));
 }
 

@@ -72,15 +72,6 @@ struct BulletJoint
 	// Whether the present step solves the constraint.
 	bool isWarmStarted = false;
 
-	// One iteration of the position pass on the two bodies, then their poses back into Bullet.
-	template <typename Corrections> void correctPositions(Corrections corrections) const
-	{
-		PositionBody body1(constraint->getRigidBodyA());
-		PositionBody body2(constraint->getRigidBodyB());
-		corrections(body1, body2);
-		body1.store();
-		body2.store();
-	}
 	// The arm from a body's centre of mass to its anchor, in the world, for its pose in Bullet.
 	btVector3 arm(int side) const;
 	// Starts the step's solver from the impulses carried over, on both bodies.

@@ -33,13 +33,11 @@ FixedJoint::FixedJoint(DynamicsWorld &world, const FixedJointInfo &info, uint32_
 {
 }
 
-void FixedJoint::solvePositionConstraint()
+void FixedJoint::solvePositionConstraint(PositionBody &body1, PositionBody &body2) const
 {
 	const BulletJoint &bullet = getBulletJoint();
-	bullet.correctPositions([&](PositionBody &body1, PositionBody &body2) {
-		bullet.lockRotation(body1, body2);
-		bullet.joinAnchors(body1, body2, false);
-	});
+	bullet.lockRotation(body1, body2);
+	bullet.joinAnchors(body1, body2, false);
 }
 
 void FixedJoint::applyConstraintFrames()

@@ -10,7 +10,7 @@ class FixedJoint : public Joint
 public:
 	FixedJoint(DynamicsWorld &world, const FixedJointInfo &info, uint32_t id);
 
-	void solvePositionConstraint() override;
+	void solvePositionConstraint(PositionBody &body1, PositionBody &body2) const override;
 
 protected:
 	void applyConstraintFrames() override;

@@ -43,13 +43,11 @@ HingeJoint::HingeJoint(DynamicsWorld &world, const HingeJointInfo &info, uint32_
 	applyLimit();
 }
 
-void HingeJoint::solvePositionConstraint()
+void HingeJoint::solvePositionConstraint(PositionBody &body1, PositionBody &body2) const
 {
 	const BulletJoint &bullet = getBulletJoint();
-	bullet.correctPositions([&](PositionBody &body1, PositionBody &body2) {
-		bullet.alignAxes(body1, body2);
-		bullet.joinAnchors(body1, body2, false);
-	});
+	bullet.alignAxes(body1, body2);
+	bullet.joinAnchors(body1, body2, false);
 }
 
 void HingeJoint::applyConstraintFrames()

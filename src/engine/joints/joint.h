@@ -11,6 +11,8 @@ class DynamicsWorld;
 class RigidBody;
 // The joint's objects in Bullet; defined in the private bullet_joint.h.
 struct BulletJoint;
+// A body as the position pass moves it; defined in the private position_correction.h.
+class PositionBody;
 
 // The joint type codes of the records.
 enum class JointType : int32_t
@@ -79,8 +81,8 @@ public:
 	void storeImpulses(float timeStep);
 	// Whether the position pass of this step corrects the joint: its technique asks for it and a body moves.
 	bool needsPositionPass() const;
-	// One iteration of the position pass: moves the bodies' poses in the simulation towards the joint's.
-	virtual void solvePositionConstraint() = 0;
+	// One iteration of the position pass: moves the poses of the bodies, as the pass holds them, towards the joint's.
+	virtual void solvePositionConstraint(PositionBody &body1, PositionBody &body2) const = 0;
 
 protected:
 	Joint(DynamicsWorld &world, const JointInfo &info, uint32_t id, JointType type, std::unique_ptr<BulletJoint> bullet);

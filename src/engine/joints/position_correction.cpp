@@ -32,7 +32,8 @@ bool solve(const btMatrix3x3 &matrix, const btVector3 &rhs, btVector3 &outSoluti
 
 PositionBody::PositionBody(btRigidBody &body)
     : mBody(body), mInverseMass(body.getLinearFactor() * body.getInvMass()),
-      mInverseInertia(body.getInvInertiaTensorWorld().scaled(body.getAngularFactor())), mPose(body.getWorldTransform())
+      mInverseInertia(body.getInvInertiaTensorWorld().scaled(body.getAngularFactor())), mPose(body.getWorldTransform()),
+      mOrientation(mPose.getRotation())
 {
 }
 
@@ -43,9 +44,9 @@ void PositionBody::applyImpulse(const btVector3 &linear, const btVector3 &angula
 	if (translation.isZero() && rotation.isZero())
 		return;
 	mPose.setOrigin(mPose.getOrigin() + translation);
-	const btQuaternion orientation = mPose.getRotation();
 	const btQuaternion spin(rotation.x(), rotation.y(), rotation.z(), 0.0f);
-	mPose.setRotation((orientation + (spin * orientation) * 0.5f).normalized());
+	mOrientation = (mOrientation + (spin * mOrientation) * 0.5f).normalized();
+	mPose.setRotation(mOrientation);
 	mMoved = true;
 }
 

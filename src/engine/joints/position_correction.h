@@ -4,9 +4,9 @@
 
 namespace kestrune {
 
-// A joint's body as the position pass moves it: the pose of its Bullet object (at the centre of mass) and how
-// easily the pass moves it, from the inverse mass and world inverse inertia with the body's motion factors, so that
-// static and kinematic bodies do not move. Private to the joints.
+// A joint's body as the position pass moves it: the pose of its Bullet object (at the centre of mass), taken once for
+// the whole pass, and how easily the pass moves it, from the inverse mass and world inverse inertia with the body's
+// motion factors at the start of the pass, so that static and kinematic bodies do not move. Private to the joints.
 class PositionBody
 {
 public:
@@ -15,6 +15,10 @@ public:
 	const btTransform &getPose() const
 	{
 		return mPose;
+	}
+	const btQuaternion &getOrientation() const
+	{
+		return mOrientation;
 	}
 	// Moves the body as a positional impulse and its moment would: x += m⁻¹·P, q += ½·(I⁻¹·L, 0)·q.
 	void applyImpulse(const btVector3 &linear, const btVector3 &angular);
@@ -34,6 +38,7 @@ private:
 	btVector3 mInverseMass;
 	btMatrix3x3 mInverseInertia;
 	btTransform mPose;
+	btQuaternion mOrientation;
 	bool mMoved = false;
 };
 

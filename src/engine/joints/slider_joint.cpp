@@ -60,13 +60,11 @@ float SliderJoint::getTranslation() const
 	return axis.dot(anchor2 - anchor1);
 }
 
-void SliderJoint::solvePositionConstraint()
+void SliderJoint::solvePositionConstraint(PositionBody &body1, PositionBody &body2) const
 {
 	const BulletJoint &bullet = getBulletJoint();
-	bullet.correctPositions([&](PositionBody &body1, PositionBody &body2) {
-		bullet.lockRotation(body1, body2);
-		bullet.joinAnchors(body1, body2, true);
-	});
+	bullet.lockRotation(body1, body2);
+	bullet.joinAnchors(body1, body2, true);
 }
 
 void SliderJoint::applyConstraintFrames()

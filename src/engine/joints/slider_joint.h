@@ -42,7 +42,7 @@ public:
 		return getMotorEffort(timeStep);
 	}
 
-	void solvePositionConstraint() override;
+	void solvePositionConstraint(PositionBody &body1, PositionBody &body2) const override;
 
 protected:
 	void applyConstraintFrames() override;

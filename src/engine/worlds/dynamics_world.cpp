@@ -140,16 +140,14 @@ void DynamicsWorld::prepareJointsForSolver()
 
 void DynamicsWorld::finishJoints()
 {
-	mPositionPassJoints.clear();
+	mPositionPass.clear();
 	for (const std::unique_ptr<Joint> &joint : mJoints)
 	{
 		joint->storeImpulses(mTimeStep);
 		if (joint->needsPositionPass())
-			mPositionPassJoints.push_back(joint.get());
+			mPositionPass.add(*joint);
 	}
-	for (uint32_t iteration = 0; iteration < mNbPositionIterations; ++iteration)
-		for (Joint *joint : mPositionPassJoints)
-			joint->solvePositionConstraint();
+	mPositionPass.run(mNbPositionIterations);
 }
 
 void DynamicsWorld::onIslandsBuilt()

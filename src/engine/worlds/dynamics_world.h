@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/interface_types.h"
+#include "engine/joints/joint_position_pass.h"
 
 #include "engine/math/vector3.h"
 #include "engine/worlds/collision_world.h"
@@ -174,8 +175,8 @@ private:
 	std::vector<RigidBody *> mRigidBodies;
 	// In the order of creation, which the position pass follows.
 	std::vector<std::unique_ptr<Joint>> mJoints;
-	// The joints of the running step's position pass.
-	std::vector<Joint *> mPositionPassJoints;
+	// The running step's position pass.
+	JointPositionPass mPositionPass;
 	uint32_t mNextJointId = 0;
 	// Freed joint ids, the most recently freed last; its capacity is kept at least mNextJointId.
 	std::vector<uint32_t> mFreeJointIds;
