@@ -20,12 +20,13 @@ namespace {
 constexpr double cMinimumTimeStep = 0.001;
 constexpr float cMinimumTimeStepFloat = 0.001f;
 
-// Both world destroyers are this one operation: the virtual destructor tears down either kind of world.
+// Both world destroyers are this one operation. Either may be given a variable that holds the other kind of world,
+// so the address is deleted as the base class, whose virtual destructor tears down whichever kind it is.
 template <typename World> void destroyWorld(World **world)
 {
 	if (*world == nullptr)
 		return;
-	delete *world;
+	delete static_cast<CollisionWorld *>(static_cast<void *>(*world));
 	*world = nullptr;
 }
 

@@ -18,6 +18,7 @@ using physics_scene::cHalfPi;
 using physics_scene::cOneStepTolerance;
 using physics_scene::cRestingHeightTolerance;
 using physics_scene::cTimeStep;
+using physics_scene::hasFiniteTransform;
 using physics_scene::length;
 using physics_scene::matrixNear;
 using physics_scene::positionOf;
@@ -229,6 +230,25 @@ TEST(RigidBodyMotion, AStackOfBoxesStands)
 		EXPECT_NEAR(position.z, 0.0f, cStackTolerance);
 		EXPECT_TRUE(BodyIsSleeping(boxes[i]));
 	}
+}
+
+// A box 200 km long lying tilted across the floor: its principal moments differ by ten orders of magnitude, so the
+// solver's resistance to spinning about the contact normal rounds to nothing. The box stays finite and slides off.
+TEST(RigidBodyMotion, AVeryLongBoxOnTheFloorStaysFinite)
+{
+	constexpr float cHalfLength = 1e5f;
+	Scene scene;
+	scene.createFloor();
+	const Vector3 halfExtents(cHalfLength, 0.5f, 0.5f);
+	RigidBody *box = DynamicsWorldCreateRigidBodyPosRotXYZ(scene.world(), 0.0f, 0.5f, 0.0f, 0.1f, 0.0f, 0.05f);
+	RigidBodyAddCollisionShapeAtCenter(box, scene.boxShape(halfExtents), 1.0f);
+	for (int i = 0; i < 120; ++i)
+	{
+		scene.step();
+		ASSERT_TRUE(hasFiniteTransform(box)) << "step " << i + 1;
+	}
+	EXPECT_TRUE(std::isfinite(length(RigidBodyGetLinearVelocity(box))));
+	EXPECT_TRUE(std::isfinite(length(RigidBodyGetAngularVelocity(box))));
 }
 
 // A kinematic body moves by its velocity alone, ignores gravity, and pushes a dynamic body out of its way without
@@ -460,9 +480,11 @@ TEST(RigidBodyMass, SetMassChangesTheResponseToForces)
 	}
 }
 
-// A dynamic body whose shapes total no mass is immovable: gravity and forces leave it where it is, with no NaN.
+// A dynamic body whose shapes total no mass, or a mass too small to invert (a denormal), is immovable: gravity and
+// forces leave it where it is, with no NaN, and a moving neighbour shares the step with it.
 TEST(RigidBodyMass, ADynamicBodyOfNoMassStaysWhereItIs)
 {
+	constexpr float cDenormalMass = 1e-40f;
 	struct Case
 	{
 		const char *name;
@@ -477,12 +499,28 @@ TEST(RigidBodyMass, ADynamicBodyOfNoMassStaysWhereItIs)
 		     RigidBodySetType(body, KESTRUNE_DYNAMIC_BODY);
 		     return body;
 	     }},
+	    {"shape of denormal mass",
+	     [](Scene &scene) { return scene.createSphere(0.5f, Vector3(0.0f, 5.0f, 0.0f), cDenormalMass); }},
+	    {"denormal mass set",
+	     [](Scene &scene) {
+		     RigidBody *body = scene.createSphere(0.5f, Vector3(0.0f, 5.0f, 0.0f), 1.0f);
+		     RigidBodySetMass(body, cDenormalMass);
+		     return body;
+	     }},
+	    {"denormal mass kept through a change of type",
+	     [](Scene &scene) {
+		     RigidBody *body = scene.createSphere(0.5f, Vector3(0.0f, 5.0f, 0.0f), cDenormalMass);
+		     RigidBodySetType(body, KESTRUNE_KINEMATIC_BODY);
+		     RigidBodySetType(body, KESTRUNE_DYNAMIC_BODY);
+		     return body;
+	     }},
 	};
 	for (const Case &c : cases)
 	{
 		SCOPED_TRACE(c.name);
 		Scene scene;
 		RigidBody *body = c.create(scene);
+		scene.createSphere(0.5f, Vector3(3.0f, 5.0f, 0.0f));
 		RigidBodyApplyForceToCenterOfMassXYZ(body, 10.0f, 0.0f, 0.0f);
 		scene.simulate(1.0f);
 		EXPECT_TRUE(identicalBits(positionOf(body), Vector3(0.0f, 5.0f, 0.0f)));
@@ -505,6 +543,58 @@ TEST(RigidBodyMass, UserInertiaTensorsAreKept)
 	RigidBodyApplyTorqueXYZ(body, 0.0f, 0.0f, 1.0f);
 	scene.step();
 	EXPECT_NEAR(RigidBodyGetAngularVelocity(body).z, 9.0f * cTimeStep, cOneStepTolerance);
+}
+
+// An inertia tensor too small or too flat to invert through its determinant is inverted axis by axis: a moment whose
+// inverse is not a finite float gets 0, so that the body spins without turning its transform into NaN, and the
+// tensor read back is the one the step uses.
+TEST(RigidBodyMass, InertiaTooSmallToInvertKeepsTheBodyFinite)
+{
+	constexpr float cRelativeTolerance = 1e-5f;
+	constexpr int cSteps = 30;
+	struct Case
+	{
+		const char *name;
+		std::function<RigidBody *(Scene &)> create;
+		Vector3 inverseMoments;
+	};
+	const Case cases[] = {
+	    // 2/5·m·r² = 4e-15 and 1.6e-13: their cube underflows, each alone inverts.
+	    {"0.1 mm sphere of 1 mg", [](Scene &scene) { return scene.createSphere(1e-4f, cZero, 1e-6f); },
+	     Vector3(2.5e14f, 2.5e14f, 2.5e14f)},
+	    {"0.4 m sphere of 1e-12 kg", [](Scene &scene) { return scene.createSphere(0.4f, cZero, 1e-12f); },
+	     Vector3(1.5625e13f, 1.5625e13f, 1.5625e13f)},
+	    {"sphere of radius 0", [](Scene &scene) { return scene.createSphere(0.0f, cZero, 1.0f); }, cZero},
+	    {"flat box", [](Scene &scene) { return scene.createBox(Vector3(1.0f, 0.0f, 0.0f), cZero, 3.0f); },
+	     Vector3(0.0f, 1.0f, 1.0f)},
+	    {"user tensor with a zero and a denormal moment",
+	     [](Scene &scene) {
+		     RigidBody *body = scene.createSphere(0.5f, cZero, 1.0f);
+		     const Matrix3x3 inertia(2, 0, 0, 0, 0, 0, 0, 0, 1e-40f);
+		     RigidBodySetInertiaTensorLocal(body, &inertia);
+		     return body;
+	     },
+	     Vector3(0.5f, 0.0f, 0.0f)},
+	};
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Scene scene;
+		RigidBody *body = c.create(scene);
+		const Matrix3x3 &inverse = *RigidBodyGetInverseInertiaTensorLocal(body);
+		const float expected[3] = {c.inverseMoments.x, c.inverseMoments.y, c.inverseMoments.z};
+		const Vector3 *rows = inverse.rows;
+		for (int axis = 0; axis < 3; ++axis)
+		{
+			const float diagonal[3] = {rows[0].x, rows[1].y, rows[2].z};
+			EXPECT_NEAR(diagonal[axis], expected[axis], expected[axis] * cRelativeTolerance) << "axis " << axis;
+		}
+		RigidBodySetAngularVelocityXYZ(body, 1.0f, 2.0f, 3.0f);
+		RigidBodyApplyTorqueXYZ(body, 1.0f, 1.0f, 1.0f);
+		for (int i = 0; i < cSteps; ++i)
+			scene.step();
+		EXPECT_TRUE(hasFiniteTransform(body));
+	}
 }
 
 // The world inverse tensor turns with the body: a box turned a quarter about z swaps its x and y entries.

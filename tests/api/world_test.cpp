@@ -232,6 +232,20 @@ TEST(WorldLifetime, CollisionWorldDestroyerTearsDownAFullDynamicsWorld)
 	DestroyBoxShape(&box);
 }
 
+// The dynamics-world destroyer given a collision world's variable tears it down as the collision-world destroyer
+// would; the sanitizer run reports a delete through the wrong type.
+TEST(WorldLifetime, DynamicsWorldDestroyerTearsDownACollisionWorld)
+{
+	const Vector3 halfExtents(0.5f, 0.5f, 0.5f);
+	BoxShape *box = CreateBoxShape(&halfExtents);
+	CollisionWorld *world = CreateCollisionWorld();
+	CollisionBody *body = CollisionWorldCreateCollisionBodyFromPosRotXYZ(world, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+	CollisionBodyAddCollisionShapeAtCenter(body, box);
+	DestroyDynamicsWorld(reinterpret_cast<DynamicsWorld **>(&world));
+	EXPECT_EQ(world, nullptr);
+	DestroyBoxShape(&box);
+}
+
 // Worlds full of bodies made and destroyed again and again: the sanitizer run catches anything left behind.
 TEST(WorldLifetime, RepeatedWorldsFullOfBodiesLeaveNothingBehind)
 {

@@ -45,6 +45,17 @@ inline Vector3 positionOf(CollisionBody *body)
 	return CollisionBodyGetTransform(body)->position;
 }
 
+// No NaN or infinity in the body's position or orientation.
+inline bool hasFiniteTransform(CollisionBody *body)
+{
+	const Transform &t = *CollisionBodyGetTransform(body);
+	const float parts[] = {t.position.x, t.position.y, t.position.z, t.orientation.x, t.orientation.y, t.orientation.z, t.orientation.w};
+	for (float part : parts)
+		if (!std::isfinite(part))
+			return false;
+	return true;
+}
+
 // Every element within the tolerance of the expected one (0 compares +0 and -0 as equal).
 inline ::testing::AssertionResult matrixNear(const Matrix3x3 &actual, const Matrix3x3 &expected, float tolerance)
 {

@@ -34,12 +34,37 @@ std::unique_ptr<BulletBody> createRigidBulletBody()
 	return bullet;
 }
 
-// The principal axes of an inverse inertia tensor (columns of outAxes) and the inverse moments about them.
-btVector3 principalAxes(const Matrix3x3 &inverseInertiaTensor, btMatrix3x3 &outAxes)
+// The principal axes of a symmetric tensor (columns of outAxes) and its moments about them.
+btVector3 principalAxes(const Matrix3x3 &symmetricTensor, btMatrix3x3 &outAxes)
 {
-	btMatrix3x3 tensor = toBullet(inverseInertiaTensor);
+	btMatrix3x3 tensor = toBullet(symmetricTensor);
 	tensor.diagonalize(outAxes, cPrincipalAxesThreshold, cPrincipalAxesMaxSteps);
 	return btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+}
+
+// 1/x, or 0 where that is not a finite float (x is 0, denormal, NaN or infinite): such a mass or moment leaves the
+// body unmoved along it instead of handing the solver an infinity.
+float finiteInverse(float value)
+{
+	const float inverse = 1.0f / value;
+	return std::isfinite(inverse) ? inverse : 0.0f;
+}
+
+// A mass that is not positive, or too small to invert, counts as none: the body is immovable.
+float inverseMass(float mass)
+{
+	return mass > 0.0f ? finiteInverse(mass) : 0.0f;
+}
+
+// The inverse of an inertia tensor, axis by axis in its principal frame: a determinant of small moments underflows in
+// single precision, while each moment alone still has a finite inverse or none.
+Matrix3x3 inverseInertiaTensor(const Matrix3x3 &inertiaTensor)
+{
+	btMatrix3x3 axes;
+	const btVector3 moments = principalAxes(inertiaTensor, axes);
+	const btMatrix3x3 inverseMoments(finiteInverse(moments.x()), 0.0f, 0.0f, 0.0f, finiteInverse(moments.y()), 0.0f, 0.0f, 0.0f,
+	                                 finiteInverse(moments.z()));
+	return fromBullet(axes * inverseMoments * axes.transpose());
 }
 
 // A proxy shape's inertia tensor about the centre of mass, in the body frame: the shape's own tensor turned by the
@@ -94,8 +119,7 @@ void RigidBody::setType(BodyType type)
 	}
 	if (type == BodyType::Dynamic)
 	{
-		// A dynamic body with no mass stays immovable rather than getting an infinite inverse mass.
-		mInverseMass = mMass > 0.0f ? 1.0f / mMass : 0.0f;
+		mInverseMass = inverseMass(mMass);
 		if (mIsInertiaTensorSetByUser)
 			mInverseInertiaTensorLocal = mUserInverseInertiaTensorLocal;
 	}
@@ -169,13 +193,13 @@ void RigidBody::setMass(float mass)
 	if (getType() != BodyType::Dynamic)
 		return;
 	mMass = mass > 0.0f ? mass : 1.0f;
-	mInverseMass = 1.0f / mMass;
+	mInverseMass = inverseMass(mMass);
 	updateBulletMassProperties();
 }
 
 void RigidBody::setInertiaTensorLocal(const Matrix3x3 &inertiaTensor)
 {
-	setInverseInertiaTensorLocal(inertiaTensor.getInverse());
+	setInverseInertiaTensorLocal(inverseInertiaTensor(inertiaTensor));
 }
 
 void RigidBody::setInverseInertiaTensorLocal(const Matrix3x3 &inverseInertiaTensor)
@@ -315,9 +339,9 @@ void RigidBody::recomputeMassInformation()
 			mMass += proxyShape->getMass();
 			weightedPositions += proxyShape->getLocalToBodyTransform().position * proxyShape->getMass();
 		}
-		if (mMass > 0.0f)
+		mInverseMass = inverseMass(mMass);
+		if (mInverseMass > 0.0f)
 		{
-			mInverseMass = 1.0f / mMass;
 			if (!mIsCenterOfMassSetByUser)
 				mCenterOfMassLocal = weightedPositions * mInverseMass;
 			mCenterOfMassWorld = getTransform() * mCenterOfMassLocal;
@@ -327,7 +351,7 @@ void RigidBody::recomputeMassInformation()
 				for (const ProxyShape *proxyShape = getProxyShapesList(); proxyShape != nullptr;
 				     proxyShape = proxyShape->getNext())
 					inertiaTensor = inertiaTensor + inertiaAboutCenterOfMass(*proxyShape, mCenterOfMassLocal);
-				mInverseInertiaTensorLocal = inertiaTensor.getInverse();
+				mInverseInertiaTensorLocal = inverseInertiaTensor(inertiaTensor);
 			}
 			mLinearVelocity += mAngularVelocity.cross(mCenterOfMassWorld - oldCenterOfMass);
 		}
