@@ -71,7 +71,7 @@ struct ShapeRecord
 	CollisionShape *shape;
 	// The family's destroyer, called with the shape's own handle type behind the pointer.
 	std::function<void(CollisionShape *)> destroy;
-	// A sphere about the shape's origin that holds it; NaN when the shape has no finite size.
+	// A sphere about the shape's origin that holds it; not finite when the shape has no finite size.
 	float boundingRadius;
 	bool isWild;
 	// Proxy shapes made from it: a shape is destroyed only when none is left.
@@ -197,10 +197,6 @@ public:
 	std::vector<std::function<void(WorldRecord &)>> onWorldForgotten;
 
 	// Marks a body that was given an absurd value.
-	void taint(BodyRecord &body)
-	{
-		body.isTainted = true;
-	}
 	void taintIf(BodyRecord &body, bool wild)
 	{
 		body.isTainted = body.isTainted || wild;
