@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using float_compare::identicalBits;
 using physics_scene::cFreeFallTolerance;
@@ -565,6 +566,8 @@ TEST(RigidBodyMass, InertiaTooSmallToInvertKeepsTheBodyFinite)
 	    {"0.4 m sphere of 1e-12 kg", [](Scene &scene) { return scene.createSphere(0.4f, cZero, 1e-12f); },
 	     Vector3(1.5625e13f, 1.5625e13f, 1.5625e13f)},
 	    {"sphere of radius 0", [](Scene &scene) { return scene.createSphere(0.0f, cZero, 1.0f); }, cZero},
+	    {"capsule of size 0", [](Scene &scene) { return scene.createBody(scene.capsuleShape(0.0f, 0.0f), cZero, 1.0f); },
+	     cZero},
 	    {"flat box", [](Scene &scene) { return scene.createBox(Vector3(1.0f, 0.0f, 0.0f), cZero, 3.0f); },
 	     Vector3(0.0f, 1.0f, 1.0f)},
 	    {"user tensor with a zero and a denormal moment",
@@ -595,6 +598,33 @@ TEST(RigidBodyMass, InertiaTooSmallToInvertKeepsTheBodyFinite)
 			scene.step();
 		EXPECT_TRUE(hasFiniteTransform(body));
 	}
+}
+
+// A rod 20 km long and 1 m thick, turned within a body that also holds a unit cube: its moments differ by nine orders
+// of magnitude, and the smallest one is lost in the rounding of the turned tensor. No inverse moment may come out
+// negative, or the solver would feed energy into the body until it turned NaN.
+TEST(RigidBodyMass, AThinRodTurnedInItsBodyGetsNoNegativeInverseMoment)
+{
+	constexpr float cRodHalfLength = 1e4f;
+	constexpr float cMinimumDiagonal = 0.0f;
+	Scene scene;
+	scene.createFloor();
+	std::vector<RigidBody *> bodies;
+	for (int i = 0; i < 20; ++i)
+	{
+		SCOPED_TRACE(::testing::Message() << "turn " << i);
+		RigidBody *body = scene.createBox(Vector3(0.5f, 0.5f, 0.5f), Vector3(3.0f * i, 5.0f, 0.0f));
+		bodies.push_back(body);
+		const Transform turned(cZero, QuaternionFromEulerAnglesXYZ(0.1f * i, 0.37f * i, 0.23f * i));
+		RigidBodyAddCollisionShape(body, scene.boxShape(Vector3(cRodHalfLength, 0.5f, 0.5f)), &turned, 0.18f);
+		const Matrix3x3 &inverse = *RigidBodyGetInverseInertiaTensorLocal(body);
+		EXPECT_GE(inverse.rows[0].x, cMinimumDiagonal);
+		EXPECT_GE(inverse.rows[1].y, cMinimumDiagonal);
+		EXPECT_GE(inverse.rows[2].z, cMinimumDiagonal);
+	}
+	scene.simulate(1.0f);
+	for (RigidBody *body : bodies)
+		EXPECT_TRUE(hasFiniteTransform(body));
 }
 
 // The world inverse tensor turns with the body: a box turned a quarter about z swaps its x and y entries.

@@ -154,7 +154,9 @@ void addShape(Fuzzer &f)
 	const float offset = wildLocal ? std::nanf("") : std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
 	++shape->proxyCount;
 	body->proxies.push_back(ProxyRecord{proxy, shape, offset, mass});
-	Fuzzer::recomputeMass(*body);
+	// Only the rigid-body adders recompute the mass; the collision-body ones leave it as it was.
+	if (withMass)
+		Fuzzer::recomputeMass(*body);
 	// A negative mass is absurd, and so is a sum of masses that cancels.
 	f.taintIf(*body, shape->isWild || wildLocal || isWild(mass) || mass < 0.0f);
 }

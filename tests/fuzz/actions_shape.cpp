@@ -24,6 +24,7 @@ void createSphere(Fuzzer &f)
 	    std::fabs(radius), isWild(radius));
 }
 
+// A negative radius or height is absurd: the capsule's inertia formula then gives negative moments.
 void createCapsule(Fuzzer &f)
 {
 	if (f.shapes().size() >= Fuzzer::cMaxShapes)
@@ -36,7 +37,7 @@ void createCapsule(Fuzzer &f)
 		    auto *capsule = static_cast<CapsuleShape *>(shape);
 		    DestroyCapsuleShape(&capsule);
 	    },
-	    std::fabs(radius) + 0.5f * std::fabs(height), isWild(radius) || isWild(height));
+	    std::fabs(radius) + 0.5f * std::fabs(height), isWild(radius) || isWild(height) || radius < 0.0f || height < 0.0f);
 }
 
 void createBox(Fuzzer &f)

@@ -18,6 +18,8 @@ constexpr float cInfinity = std::numeric_limits<float>::infinity();
 constexpr float cMinimumTimeStep = 0.001f;
 // Contacts start a little before shapes touch (margins, contact-breaking distance): a generous allowance.
 constexpr float cContactAllowance = 1.0f;
+// The largest contact response (1/m, r²/I) of a body the float solver is trusted with.
+constexpr float cSolverRange = 1e30f;
 // A body that got this far or this fast by accumulation is absurd from here on.
 constexpr float cRunawayMagnitude = 1e12f;
 
@@ -65,6 +67,16 @@ bool hasAbsurdAcceleration(const BodyRecord &body)
 		return false;
 	return !(body.pendingForce * inverseMassOf(body) <= cWildMagnitude &&
 	         body.pendingTorque * largestInverseMoment(body) <= cWildMagnitude);
+}
+
+// Mass and inertia so small beside the body's size that the solver's response to a contact at its edge, 1/m or
+// r²/I, leaves single precision: finite numbers, but beyond what the float solver can take.
+bool isBeyondSolverRange(const BodyRecord &body)
+{
+	if (body.rigid == nullptr)
+		return false;
+	const float reach = reachOf(body);
+	return !(inverseMassOf(body) <= cSolverRange && reach * reach * largestInverseMoment(body) <= cSolverRange);
 }
 
 bool isStatic(const BodyRecord &body)
@@ -431,7 +443,8 @@ void Fuzzer::stepWorld(WorldRecord &world, float timeStep)
 	const bool wildStep = step > cWildTimeStep;
 	for (auto &body : world.bodies)
 	{
-		taintIf(*body, wildStep || (world.hasWildGravity && !isStatic(*body)) || hasAbsurdAcceleration(*body));
+		taintIf(*body, wildStep || (world.hasWildGravity && !isStatic(*body)) || hasAbsurdAcceleration(*body) ||
+		                   isBeyondSolverRange(*body));
 		body->pendingForce = 0.0f;
 		body->pendingTorque = 0.0f;
 	}

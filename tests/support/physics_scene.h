@@ -116,6 +116,8 @@ public:
 			DestroyBoxShape(&box);
 		for (SphereShape *sphere : mSpheres)
 			DestroySphereShape(&sphere);
+		for (CapsuleShape *capsule : mCapsules)
+			DestroyCapsuleShape(&capsule);
 	}
 	Scene(const Scene &) = delete;
 	Scene &operator=(const Scene &) = delete;
@@ -144,6 +146,12 @@ public:
 	{
 		mSpheres.push_back(CreateSphereShape(radius));
 		return mSpheres.back();
+	}
+
+	CapsuleShape *capsuleShape(float radius, float height)
+	{
+		mCapsules.push_back(CreateCapsuleShape(radius, height));
+		return mCapsules.back();
 	}
 
 	// A dynamic body with one shape at its origin, unrotated.
@@ -183,6 +191,7 @@ private:
 	DynamicsWorld *mWorld;
 	std::vector<BoxShape *> mBoxes;
 	std::vector<SphereShape *> mSpheres;
+	std::vector<CapsuleShape *> mCapsules;
 };
 
 } // namespace physics_scene

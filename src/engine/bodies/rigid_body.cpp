@@ -42,28 +42,23 @@ btVector3 principalAxes(const Matrix3x3 &symmetricTensor, btMatrix3x3 &outAxes)
 	return btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
 }
 
-// 1/x, or 0 where that is not a finite float (x is 0, denormal, NaN or infinite): such a mass or moment leaves the
-// body unmoved along it instead of handing the solver an infinity.
-float finiteInverse(float value)
+// 1/x for a positive x whose inverse is a finite float, otherwise 0: a mass or moment that is not positive, or too
+// small to invert (a denormal), leaves the body unmoved along it instead of handing the solver an infinity.
+float positiveInverse(float value)
 {
 	const float inverse = 1.0f / value;
-	return std::isfinite(inverse) ? inverse : 0.0f;
-}
-
-// A mass that is not positive, or too small to invert, counts as none: the body is immovable.
-float inverseMass(float mass)
-{
-	return mass > 0.0f ? finiteInverse(mass) : 0.0f;
+	return value > 0.0f && std::isfinite(inverse) ? inverse : 0.0f;
 }
 
 // The inverse of an inertia tensor, axis by axis in its principal frame: a determinant of small moments underflows in
-// single precision, while each moment alone still has a finite inverse or none.
+// single precision, while each moment alone still has a finite inverse or none. Beside moments a million times larger,
+// the smallest one is lost in the rounding of the tensor turned into the body frame and may come out at or below 0.
 Matrix3x3 inverseInertiaTensor(const Matrix3x3 &inertiaTensor)
 {
 	btMatrix3x3 axes;
 	const btVector3 moments = principalAxes(inertiaTensor, axes);
-	const btMatrix3x3 inverseMoments(finiteInverse(moments.x()), 0.0f, 0.0f, 0.0f, finiteInverse(moments.y()), 0.0f, 0.0f, 0.0f,
-	                                 finiteInverse(moments.z()));
+	const btMatrix3x3 inverseMoments(positiveInverse(moments.x()), 0.0f, 0.0f, 0.0f, positiveInverse(moments.y()), 0.0f, 0.0f,
+	                                 0.0f, positiveInverse(moments.z()));
 	return fromBullet(axes * inverseMoments * axes.transpose());
 }
 
@@ -119,7 +114,7 @@ void RigidBody::setType(BodyType type)
 	}
 	if (type == BodyType::Dynamic)
 	{
-		mInverseMass = inverseMass(mMass);
+		mInverseMass = positiveInverse(mMass);
 		if (mIsInertiaTensorSetByUser)
 			mInverseInertiaTensorLocal = mUserInverseInertiaTensorLocal;
 	}
@@ -193,7 +188,7 @@ void RigidBody::setMass(float mass)
 	if (getType() != BodyType::Dynamic)
 		return;
 	mMass = mass > 0.0f ? mass : 1.0f;
-	mInverseMass = inverseMass(mMass);
+	mInverseMass = positiveInverse(mMass);
 	updateBulletMassProperties();
 }
 
@@ -339,7 +334,7 @@ void RigidBody::recomputeMassInformation()
 			mMass += proxyShape->getMass();
 			weightedPositions += proxyShape->getLocalToBodyTransform().position * proxyShape->getMass();
 		}
-		mInverseMass = inverseMass(mMass);
+		mInverseMass = positiveInverse(mMass);
 		if (mInverseMass > 0.0f)
 		{
 			if (!mIsCenterOfMassSetByUser)

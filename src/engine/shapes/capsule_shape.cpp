@@ -35,6 +35,12 @@ void CapsuleShape::computeLocalInertiaTensor(Matrix3x3 &outTensor, float mass) c
 	const float heightSquare = height * height;
 	const float radiusSquareDoubled = radiusSquare + radiusSquare;
 	const float denominator = (4.0f * mRadius) + (3.0f * height);
+	// A capsule of no size is a point, with no moment about any axis; its shares below would be 0/0.
+	if (denominator == 0.0f)
+	{
+		outTensor.setToZero();
+		return;
+	}
 	const float capsMass = ((2.0f * mRadius) / denominator) * mass;
 	const float cylinderMass = ((3.0f * height) / denominator) * mass;
 
