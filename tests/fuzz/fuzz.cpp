@@ -486,6 +486,9 @@ void Fuzzer::spreadTaint(WorldRecord &world, float timeStep)
 	auto near = [&](size_t a, size_t b) {
 		if (!extents[a].isFinite || !extents[b].isFinite)
 			return true;
+		for (auto &tied : areTied)
+			if (tied(*world.bodies[a], *world.bodies[b]))
+				return true;
 		const Vector3 &p = extents[a].position, &q = extents[b].position;
 		const Vector3 d(p.x - q.x, p.y - q.y, p.z - q.z);
 		return lengthOf(d) <= extents[a].radius + extents[b].radius;

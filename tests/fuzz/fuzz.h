@@ -195,6 +195,8 @@ public:
 	// Families holding handles that die with a body or a world (joints, say) clear them here.
 	std::vector<std::function<void(BodyRecord &)>> onBodyForgotten;
 	std::vector<std::function<void(WorldRecord &)>> onWorldForgotten;
+	// Families that tie bodies together however far apart they are (joints, say) say so here: taint crosses the tie.
+	std::vector<std::function<bool(const BodyRecord &, const BodyRecord &)>> areTied;
 
 	// Marks a body that was given an absurd value.
 	void taintIf(BodyRecord &body, bool wild)
