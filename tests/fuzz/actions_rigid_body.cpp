@@ -185,8 +185,11 @@ void changeType(Fuzzer &f)
 		return;
 	const int32_t type = f.random().chance(0.95) ? static_cast<int32_t>(f.random().below(3))
 	                                              : static_cast<int32_t>(f.random().next());
+	// Only a change of type recomputes the mass (and drops the applied forces); the current type does nothing.
+	const bool changes = RigidBodyGetType(body->rigid) != type;
 	RigidBodySetType(body->rigid, type);
-	Fuzzer::recomputeMass(*body);
+	if (changes)
+		Fuzzer::recomputeMass(*body);
 	f.taintIf(*body, type < KESTRUNE_STATIC_BODY || type > KESTRUNE_DYNAMIC_BODY);
 }
 
