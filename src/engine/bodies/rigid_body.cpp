@@ -53,13 +53,22 @@ float positiveInverse(float value)
 // The inverse of an inertia tensor, axis by axis in its principal frame: a determinant of small moments underflows in
 // single precision, while each moment alone still has a finite inverse or none. Beside moments a million times larger,
 // the smallest one is lost in the rounding of the tensor turned into the body frame and may come out at or below 0.
+// Where the matrix inverse of the moments is a positive finite float it is kept, so that a tensor that was already
+// diagonal inverts to the bit as before.
 Matrix3x3 inverseInertiaTensor(const Matrix3x3 &inertiaTensor)
 {
 	btMatrix3x3 axes;
 	const btVector3 moments = principalAxes(inertiaTensor, axes);
-	const btMatrix3x3 inverseMoments(positiveInverse(moments.x()), 0.0f, 0.0f, 0.0f, positiveInverse(moments.y()), 0.0f, 0.0f,
-	                                 0.0f, positiveInverse(moments.z()));
-	return fromBullet(axes * inverseMoments * axes.transpose());
+	const Matrix3x3 inverse = Matrix3x3(moments.x(), 0.0f, 0.0f, 0.0f, moments.y(), 0.0f, 0.0f, 0.0f, moments.z()).getInverse();
+	btVector3 inverseMoments;
+	for (int axis = 0; axis < 3; ++axis)
+	{
+		const float matrixInverse = inverse.rows[axis][axis];
+		const bool usable = matrixInverse > 0.0f && std::isfinite(matrixInverse);
+		inverseMoments[axis] = usable ? matrixInverse : positiveInverse(moments[axis]);
+	}
+	const btMatrix3x3 diagonal(inverseMoments.x(), 0.0f, 0.0f, 0.0f, inverseMoments.y(), 0.0f, 0.0f, 0.0f, inverseMoments.z());
+	return fromBullet(axes * diagonal * axes.transpose());
 }
 
 // A proxy shape's inertia tensor about the centre of mass, in the body frame: the shape's own tensor turned by the
