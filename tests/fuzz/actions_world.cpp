@@ -3,6 +3,8 @@
 
 #include "fuzz.h"
 
+#include <algorithm>
+
 namespace {
 
 using fuzz::BodyRecord;
@@ -104,6 +106,35 @@ void changeSettings(Fuzzer &f)
 	}
 }
 
+#if defined(_WIN32)
+// The Windows builds do not export the rigid-body creator that takes a transform record.
+constexpr int cFirstRigidBodyCreator = 1;
+#else
+constexpr int cFirstRigidBodyCreator = 0;
+#endif
+
+// Creator 0 takes the record's orientation, the others make one from the angles.
+bool isWildFor(int creator, const Transform &transform, const Vector3 &angles)
+{
+	return creator == 0 ? isWild(transform) : isWild(transform.position) || isWild(angles);
+}
+
+RigidBody *createRigidBody(DynamicsWorld &world, int creator, const Transform &transform, const Vector3 &angles)
+{
+	switch (creator)
+	{
+#if !defined(_WIN32)
+	case 0:
+		return DynamicsWorldCreateRigidBodyBody(&world, &transform);
+#endif
+	case 1:
+		return DynamicsWorldCreateRigidBodyPosRot(&world, &transform.position, &angles);
+	default:
+		return DynamicsWorldCreateRigidBodyPosRotXYZ(&world, transform.position.x, transform.position.y, transform.position.z,
+		                                             angles.x, angles.y, angles.z);
+	}
+}
+
 // A body from any of the three creators of its kind, at any transform.
 void createBody(Fuzzer &f)
 {
@@ -113,19 +144,15 @@ void createBody(Fuzzer &f)
 	const Transform transform = f.random().anyTransform();
 	const Vector3 angles = f.random().chance(0.8) ? f.random().ordinaryVector(4.0f) : f.random().anyVector();
 	const int creator = static_cast<int>(f.random().below(3));
-	// The record creator takes the orientation, the others make one from the angles.
-	const bool wild = creator == 0 ? isWild(transform) : isWild(transform.position) || isWild(angles);
 	if (world->dynamics != nullptr && f.random().chance(0.8))
 	{
-		RigidBody *body = creator == 0   ? DynamicsWorldCreateRigidBodyBody(world->dynamics, &transform)
-		                  : creator == 1 ? DynamicsWorldCreateRigidBodyPosRot(world->dynamics, &transform.position, &angles)
-		                                 : DynamicsWorldCreateRigidBodyPosRotXYZ(world->dynamics, transform.position.x,
-		                                                                         transform.position.y, transform.position.z,
-		                                                                         angles.x, angles.y, angles.z);
+		const int rigidCreator = std::max(creator, cFirstRigidBodyCreator);
+		RigidBody *body = createRigidBody(*world->dynamics, rigidCreator, transform, angles);
 		BodyRecord &record = f.addBody(*world, body, body);
-		f.taintIf(record, wild);
+		f.taintIf(record, isWildFor(rigidCreator, transform, angles));
 		return;
 	}
+	const bool wild = isWildFor(creator, transform, angles);
 	CollisionBody *body =
 	    creator == 0   ? CollisionWorldCreateCollisionBody(world->world, &transform)
 	    : creator == 1 ? CollisionWorldCreateCollisionBodyFromPosRot(world->world, &transform.position, &angles)

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#if defined(__linux__)
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,8 +24,10 @@ constexpr bool cMeasuresResidentMemory = false;
 constexpr bool cMeasuresResidentMemory = true;
 #endif
 
+// In bytes; 0 where the system does not tell.
 long residentBytes()
 {
+#if defined(__linux__)
 	long pages = 0, resident = 0;
 	FILE *statm = std::fopen("/proc/self/statm", "r");
 	if (statm == nullptr)
@@ -32,6 +36,9 @@ long residentBytes()
 		resident = 0;
 	std::fclose(statm);
 	return resident * sysconf(_SC_PAGESIZE);
+#else
+	return 0;
+#endif
 }
 
 // A ground, a small pile of each shape kind touching it, a sensor, a few steps, then everything destroyed.
@@ -76,6 +83,9 @@ TEST(Soak, TenThousandWorldCyclesKeepMemoryFlat)
 	}
 	if (!cMeasuresResidentMemory)
 		return;
+#if !defined(__linux__)
+	GTEST_SKIP() << "the cycles ran, but resident memory is read from /proc/self/statm, which only Linux has";
+#endif
 	const long last = residentBytes();
 	std::printf("resident memory: %ld bytes after %d cycles, %ld after %d\n", warm, cWarmUpCycles, last, cCycles);
 	EXPECT_LE(last - warm, cAllowedGrowthBytes);
