@@ -6,8 +6,8 @@
 
 namespace kestrune {
 
-// A body's object in Bullet: a compound shape with one child per proxy shape (even with none or one), and the
-// collision object or rigid body that carries it. Private to the files that talk to Bullet.
+// A body's object in Bullet: a compound shape with one child per proxy shape, and the collision object or rigid body
+// that carries it. Private to the files that talk to Bullet.
 struct BulletBody
 {
 	btCompoundShape compound;
@@ -31,6 +31,20 @@ struct BulletBody
 		else
 			object->setWorldTransform(transform);
 		placed = transform;
+	}
+
+	// One proxy shape placed exactly at the Bullet object's frame is carried as it is: a compound around it would cost
+	// a walk of its child tree in every pair, every step. Returns whether the shape carried changed; the pairs'
+	// algorithms were made for the one before.
+	bool carryShape()
+	{
+		btCollisionShape *shape = &compound;
+		if (compound.getNumChildShapes() == 1 && compound.getChildTransform(0) == btTransform::getIdentity())
+			shape = compound.getChildShape(0);
+		if (shape == object->getCollisionShape())
+			return false;
+		object->setCollisionShape(shape);
+		return true;
 	}
 
 	bool hasMovedSincePlaced() const

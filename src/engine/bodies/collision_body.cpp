@@ -220,6 +220,7 @@ ProxyShape *CollisionBody::attachProxyShape(CollisionShape *shape, const Transfo
 	mBullet->compound.addChildShape(mBullet->frame.inverse() * toBullet(localToBody),
 	                                proxyShape->getBulletChildShape().shape.get());
 	mProxyShapes = proxyShape.release();
+	carryShape();
 	return mProxyShapes;
 }
 
@@ -237,6 +238,8 @@ void CollisionBody::detachProxyShape(ProxyShape *proxyShape) noexcept
 			compound.recalculateLocalAabb();
 			break;
 		}
+	// Before the proxy shape goes: the Bullet object may carry its shape.
+	carryShape();
 	delete proxyShape;
 }
 
@@ -286,9 +289,16 @@ void CollisionBody::applyBulletFrame()
 		compound.updateChildTransform(i, frameInverse * toBullet(proxyShapeOfChild(compound, i)->getLocalToBodyTransform()),
 		                              false);
 	compound.recalculateLocalAabb();
+	mBullet->carryShape();
 	placeInBullet();
 	// Cached contact points are in the old frame.
 	resetContacts();
+}
+
+void CollisionBody::carryShape()
+{
+	if (mBullet->carryShape())
+		resetContacts();
 }
 
 void CollisionBody::resetContacts()

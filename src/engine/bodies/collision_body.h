@@ -108,6 +108,8 @@ protected:
 	void syncActivationState();
 	// Places the Bullet object and its compound children for a new frame of the Bullet object within the body.
 	void applyBulletFrame();
+	// Gives the Bullet object its compound or its one proxy shape's own shape, whichever fits now.
+	void carryShape();
 	// Drops the contacts Bullet cached for the body's pairs.
 	void resetContacts();
 	// Called after the collision-body change of type, so that Bullet's object follows it.

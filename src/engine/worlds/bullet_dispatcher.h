@@ -15,6 +15,9 @@ class BulletDispatcher : public btCollisionDispatcher
 public:
 	explicit BulletDispatcher(btCollisionConfiguration *configuration);
 
+	// Two proxy shapes' Bullet shapes meet only when the proxy shapes' filter bits pair them.
+	static bool proxyShapesCollide(const btCollisionShape *shape0, const btCollisionShape *shape1);
+
 	bool needsCollision(const btCollisionObject *body0, const btCollisionObject *body1) override;
 
 	btPersistentManifold *getNewManifold(const btCollisionObject *body0, const btCollisionObject *body1) override;
@@ -28,6 +31,14 @@ public:
 	}
 
 private:
+	// Two bodies that each carry one proxy shape meet as two children of compounds do: only while their shapes'
+	// boxes overlap (a pair that parts drops its algorithm and manifold), with their points refreshed before the new
+	// ones are added. Contacts then come and go the same way whether or not a body has more shapes.
+	static void meetAsChildShapes(btBroadphasePair &pair, btCollisionDispatcher &dispatcher, const btDispatcherInfo &info);
+	void refreshContactPoints(btCollisionAlgorithm &algorithm);
+
+	// Room kept for the manifolds of the pair being refreshed.
+	btManifoldArray mRefreshedManifolds;
 	// Side by side with the base's manifold list, in the same order: a manifold's index in that list is its own.
 	btAlignedObjectArray<ManifoldFriction> mFrictions;
 };

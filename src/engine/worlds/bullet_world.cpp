@@ -1,6 +1,5 @@
 #include "engine/worlds/bullet_world.h"
 
-#include "engine/bodies/proxy_shape.h"
 #include "engine/bodies/rigid_body.h"
 #include "engine/worlds/material_combine.h"
 
@@ -24,16 +23,6 @@ constexpr float cSplitImpulsePenetrationThreshold = 0.0f;
 // Each step starts from all of the last step's impulses: they are the load a pile carries, and a part of it left out
 // every step is what makes tall piles sink and lean.
 constexpr float cWarmStartingFactor = 1.0f;
-
-// Two children of compound shapes meet only when their proxy shapes' filter bits pair them.
-bool proxyShapesCollide(const btCollisionShape *shape0, const btCollisionShape *shape1)
-{
-	const auto *proxyShape0 = static_cast<const ProxyShape *>(shape0->getUserPointer());
-	const auto *proxyShape1 = static_cast<const ProxyShape *>(shape1->getUserPointer());
-	if (proxyShape0 == nullptr || proxyShape1 == nullptr)
-		return true;
-	return proxyShape0->canCollideWith(*proxyShape1);
-}
 
 // The material lives in the rigid body, where the caller may change it through its pointer at any time; a plain
 // collision object has none (it gets no contact response anyway).
@@ -73,8 +62,8 @@ btScalar combineRollingResistance(const btCollisionObject *object0, const btColl
 // The hooks are process-wide; every world installs the same ones.
 void installCallbacks()
 {
-	gCompoundChildShapePairCallback = proxyShapesCollide;
-	gCompoundCompoundChildShapePairCallback = proxyShapesCollide;
+	gCompoundChildShapePairCallback = BulletDispatcher::proxyShapesCollide;
+	gCompoundCompoundChildShapePairCallback = BulletDispatcher::proxyShapesCollide;
 	gCalculateCombinedFrictionCallback = combineFriction;
 	gCalculateCombinedRestitutionCallback = combineBounciness;
 	gCalculateCombinedRollingFrictionCallback = combineRollingResistance;

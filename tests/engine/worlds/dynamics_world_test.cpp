@@ -100,6 +100,32 @@ TEST(DynamicsWorldTest, ABallRestingOnTheFloorKeepsItsContactWhereverItLies)
 	}
 }
 
+TEST(DynamicsWorldTest, ABoxKeepsRestingOnTheFloorAsShapesAreAttachedToItAndTakenOff)
+{
+	// One shape at the centre of mass and two shapes reach Bullet in different forms; the contacts survive each
+	// change between them, whether or not it moves the centre of mass.
+	Scene scene;
+	scene.createFloor();
+	scene.world.enableSleeping(false);
+	RigidBody *box = scene.createUnitBox(Vector3(0.0f, 0.5f, 0.0f));
+	CollisionShape *beside = scene.makeShape<BoxShape>(Vector3(0.5f, 0.5f, 0.5f));
+	CollisionShape *inside = scene.makeShape<SphereShape>(0.25f);
+	scene.simulate(0.5f);
+	for (int change = 0; change < 4; ++change)
+	{
+		SCOPED_TRACE(change);
+		const bool isBeside = change % 2 == 0;
+		ProxyShape *attached = box->addCollisionShape(isBeside ? beside : inside,
+		                                              at(Vector3(isBeside ? 1.0f : 0.0f, 0.0f, 0.0f)), 1.0f);
+		scene.simulate(0.5f);
+		EXPECT_NEAR(box->getTransform().position.y, 0.5f, cRestingTolerance);
+		box->removeCollisionShape(attached);
+		scene.simulate(0.5f);
+		EXPECT_NEAR(box->getTransform().position.y, 0.5f, cRestingTolerance);
+		EXPECT_LT(box->getLinearVelocity().length(), 0.01f);
+	}
+}
+
 TEST(DynamicsWorldTest, AStaticBodyThatTouchesNoSleepingIslandDoesNotSleep)
 {
 	Scene scene;
