@@ -8,7 +8,8 @@
 // actions_body.cpp, ...). To add a family: write tests/fuzz/actions_<family>.cpp with a table of actions and a
 // `const bool cRegistered = fuzz::registerFamily("family", {...});` at file scope, and add the file to
 // tests/fuzz/CMakeLists.txt. An action draws its handles from the registry, calls the library, keeps the registry
-// in step (records what it created, forgets what it destroyed) and taints each body it gave an absurd number.
+// in step (records what it created, forgets what it destroyed) and taints each body it gave an absurd number. A family
+// that keeps handles of its own (joints) keeps them in its familyState and forgets them through the hooks.
 //
 // Taint: a body given a NaN, an infinity or a number no simulation would use (see isWild) may turn NaN; so may a body
 // that comes near a tainted one. The checks hold only for the others.
@@ -17,8 +18,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace fuzz {
@@ -200,6 +204,15 @@ public:
 	// Families that tie bodies together however far apart they are (joints, say) say so here: taint crosses the tie.
 	std::vector<std::function<bool(const BodyRecord &, const BodyRecord &)>> areTied;
 
+	// A family's own records for this run (State(Fuzzer &) may add hooks), made on first use, gone with the Fuzzer.
+	template <typename State> State &familyState()
+	{
+		std::shared_ptr<void> &slot = mFamilyStates[std::type_index(typeid(State))];
+		if (slot == nullptr)
+			slot = std::make_shared<State>(*this);
+		return *static_cast<State *>(slot.get());
+	}
+
 	// Marks a body that was given an absurd value.
 	void taintIf(BodyRecord &body, bool wild)
 	{
@@ -221,6 +234,7 @@ private:
 	std::vector<std::unique_ptr<WorldRecord>> mWorlds;
 	std::vector<std::unique_ptr<ShapeRecord>> mShapes;
 	std::vector<Failure> mFailures;
+	std::map<std::type_index, std::shared_ptr<void>> mFamilyStates;
 	uint64_t mSeed;
 	size_t mActionIndex = 0;
 };
