@@ -31,9 +31,18 @@ struct Query
 
 Query gQuery;
 
+// The world's record of the body; null when the body is not of the world.
+const BodyRecord *bodyOf(const WorldRecord &world, const CollisionBody *body)
+{
+	for (const auto &record : world.bodies)
+		if (record->body == body)
+			return record.get();
+	return nullptr;
+}
+
 bool inWorld(const WorldRecord &world, const CollisionBody *body)
 {
-	return std::any_of(world.bodies.begin(), world.bodies.end(), [&](const auto &record) { return record->body == body; });
+	return bodyOf(world, body) != nullptr;
 }
 
 // The shape behind a proxy shape of the world's; null when the world holds no such proxy shape.
@@ -86,6 +95,13 @@ void onContact(const CollisionPairInfo *pair)
 		f.fail("a collision report names bodies that are not its proxy shapes' or not of the world");
 	if (gQuery.probe != nullptr && pair->body1 != gQuery.probe)
 		f.fail("a collision report does not hold the queried body as body 1");
+	// Shapes of no finite size (and bodies placed absurdly) may meet along no direction.
+	const fuzz::ShapeRecord *shape1 = shapeOf(*gQuery.world, pair->proxyShape1);
+	const fuzz::ShapeRecord *shape2 = shapeOf(*gQuery.world, pair->proxyShape2);
+	const BodyRecord *body1 = bodyOf(*gQuery.world, pair->body1);
+	const BodyRecord *body2 = bodyOf(*gQuery.world, pair->body2);
+	const bool sensibleShapes = shape1 != nullptr && shape2 != nullptr && body1 != nullptr && body2 != nullptr &&
+	                            !shape1->isWild && !shape2->isWild && !body1->isTainted && !body2->isTainted;
 	if (pair->contactManifoldElements == nullptr)
 		f.fail("a collision report has no manifold");
 	for (ContactManifoldListElement *element = pair->contactManifoldElements; element != nullptr;
@@ -103,9 +119,9 @@ void onContact(const CollisionPairInfo *pair)
 				f.fail("a contact point's links disagree");
 			const Vector3 normal = ContactPointGetNormal(point);
 			const float length = fuzz::lengthOf(normal);
-			if (std::isfinite(length) && std::fabs(length - 1.0f) > 1e-3f)
-				f.fail("a contact normal is not of unit length");
-			if (!(ContactPointGetPenetrationDepth(point) > 0.0f) && std::isfinite(ContactPointGetPenetrationDepth(point)))
+			if (sensibleShapes && std::fabs(length - 1.0f) > 1e-3f)
+				f.fail("a contact normal between shapes of sensible sizes is not of unit length: " + std::to_string(length));
+			if (sensibleShapes && !(ContactPointGetPenetrationDepth(point) > 0.0f))
 				f.fail("a contact point does not penetrate");
 			if (ContactPointGetIsRestingContact(point) || ContactPointGetPenetrationImpulse(point) != 0.0f)
 				f.fail("a query's contact point has a resting flag or an impulse");

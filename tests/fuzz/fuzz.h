@@ -80,7 +80,7 @@ struct ShapeRecord
 	bool isWild;
 	// Proxy shapes made from it: a shape is destroyed only when none is left.
 	int proxyCount = 0;
-	// A ray hit on it names a mesh part and a triangle (a triangle mesh or a height field).
+	// A ray hit on it names a mesh part and a triangle (a concave mesh; a height field names none).
 	bool hasTriangles = false;
 };
 
