@@ -355,6 +355,24 @@ TEST(ConcaveMeshShape, BallComesToRestOnItAndAnotherMeshFallsThrough)
 	DestroyConcaveMeshShape(&falling);
 }
 
+TEST(HeightFieldShape, ARayFromAfarOverAHugeHeightRangeReturns)
+{
+	// A height range of nearly the largest float (upside down, too) once widened the ray's clipping in every
+	// direction, so that a ray from 1e13 away had Bullet walk about that many grid cells.
+	constexpr int cColumns = 5, cRows = 4;
+	const std::vector<float> heights(cColumns * cRows, -1.0f);
+	HeightFieldShape *shape = CreateHeightFieldShape(cColumns, cRows, -2.39f, -3.4e38f, heights.data(), KESTRUNE_HEIGHT_FLOAT);
+	ASSERT_NE(shape, nullptr);
+	{
+		Scene scene;
+		RigidBody *ground = createStaticBody(scene, shape, Vector3(0, 0, 0));
+		RaycastInfo hit;
+		const Ray fromAfar = rayBetween(Vector3(9.98e12f, 6.55f, 0.0f), Vector3(-9.76f, -1.37f, 6.2f));
+		CollisionBodyRaycast(ground, &fromAfar, &hit);
+	}
+	DestroyHeightFieldShape(&shape);
+}
+
 TEST(HeightFieldShape, EveryDataTypeHoldsABallAtTheGridHeight)
 {
 	// A flat 9 x 9 grid at height 3 between 0 and 4: its surface is at y = 1 about the body.

@@ -11,8 +11,9 @@ namespace kestrune {
 
 namespace {
 
-// The segment handed to Bullet starts this far (relative to the shape's size) outside the bounds: Bullet misses a
-// triangle that the segment starts on, and a surface may lie on the bounds.
+// The segment handed to Bullet starts this far (relative to the bounds' size along each axis) outside the bounds:
+// Bullet misses a triangle that the segment starts on, and a surface may lie on the bounds. Per axis, so that a huge
+// height range does not widen the grid and leave Bullet's walk trillions of cells.
 constexpr float cBoundsSlack = 1e-4f;
 // Bullet misses a triangle that the segment ends on, so the segment goes this far (as a fraction) past the ray's
 // maximum fraction, and hits beyond it are dropped afterwards.
@@ -41,9 +42,15 @@ public:
 	int mTriangle = -1;
 };
 
-float largestMagnitude(const Vector3 &v)
+// The bounds widened on each axis by the slack, relative to that axis's extent from the origin.
+void widenBounds(const Vector3 &boundsMin, const Vector3 &boundsMax, Vector3 &outMin, Vector3 &outMax)
 {
-	return std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::fabs(v.z));
+	for (int axis = 0; axis < 3; ++axis)
+	{
+		const float slack = cBoundsSlack * (1.0f + std::max(std::fabs(boundsMin[axis]), std::fabs(boundsMax[axis])));
+		outMin[axis] = boundsMin[axis] - slack;
+		outMax[axis] = boundsMax[axis] + slack;
+	}
 }
 
 bool isFinite(const Vector3 &v)
@@ -80,12 +87,11 @@ bool raycastTriangles(const Ray &localRay, const Vector3 &boundsMin, const Vecto
 	if (!isFinite(localRay.point1) || !isFinite(localRay.point2) || !std::isfinite(localRay.maxFraction))
 		return false;
 	const Vector3 direction = localRay.point2 - localRay.point1;
-	const float size = std::max(largestMagnitude(boundsMin), largestMagnitude(boundsMax));
-	const float slack = cBoundsSlack * (1.0f + size);
-	const Vector3 widening(slack, slack, slack);
+	Vector3 clipMin, clipMax;
+	widenBounds(boundsMin, boundsMax, clipMin, clipMax);
 	float enter = 0.0f;
 	float exit = localRay.maxFraction + cEndSlack;
-	if (!clipToBox(localRay.point1, direction, boundsMin - widening, boundsMax + widening, enter, exit))
+	if (!clipToBox(localRay.point1, direction, clipMin, clipMax, enter, exit))
 		return false;
 
 	const Vector3 from = localRay.point1 + enter * direction;
