@@ -51,6 +51,29 @@ inline void configureLikeTheLibrary(btDiscreteDynamicsWorld &world)
 	world.getSolverInfo().m_restitutionVelocityThreshold = cRestitutionVelocityThreshold;
 }
 
+// A plain Bullet dynamics world set up as configureLikeTheLibrary says; it takes its objects out before it goes, and
+// their owner frees them.
+struct ReferenceWorld
+{
+	ReferenceWorld() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+	{
+		configureLikeTheLibrary(world);
+	}
+	~ReferenceWorld()
+	{
+		for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+			world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+	}
+	ReferenceWorld(const ReferenceWorld &) = delete;
+	ReferenceWorld &operator=(const ReferenceWorld &) = delete;
+
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher;
+	btDbvtBroadphase broadphase;
+	btSequentialImpulseConstraintSolver solver;
+	btDiscreteDynamicsWorld world;
+};
+
 // The default material and sleep thresholds of a body of the library's worlds.
 inline void giveDefaultMaterial(btRigidBody::btRigidBodyConstructionInfo &info)
 {

@@ -1,5 +1,6 @@
 // Cost of stepping chains of ball-and-socket joints through the C interface, next to the same chains built directly on
 // Bullet's constraints in the same run.
+#include "bullet_reference.h"
 #include "kestrune.h"
 
 #include <benchmark/benchmark.h>
@@ -11,8 +12,9 @@
 
 namespace {
 
-constexpr float cTimeStep = 1.0f / 60.0f;
-constexpr float cGravityY = -9.81f;
+using bullet_reference::cGravityY;
+using bullet_reference::cTimeStep;
+
 constexpr int cNbChains = 100;
 constexpr int cNbLinks = 20;
 // The whole run: ten simulated seconds.

@@ -208,20 +208,11 @@ class BulletScene
 {
 public:
 	explicit BulletScene(const Scene &scene)
-	    : mDispatcher(&mConfiguration), mWorld(&mDispatcher, &mBroadphase, &mSolver, &mConfiguration)
 	{
-		configureLikeTheLibrary(mWorld);
 		add(Box{0.0f, -0.5f, 0.0f, 60.0f, 0.5f, 60.0f, 0.0f});
 		for (const Box &box : scene.boxes)
 			mBodies.push_back(add(box));
 	}
-	~BulletScene()
-	{
-		for (int i = mWorld.getNumCollisionObjects() - 1; i >= 0; --i)
-			mWorld.removeCollisionObject(mWorld.getCollisionObjectArray()[i]);
-	}
-	BulletScene(const BulletScene &) = delete;
-	BulletScene &operator=(const BulletScene &) = delete;
 
 	Simulation simulation()
 	{
@@ -245,14 +236,12 @@ private:
 		return mRigidBodies.back().get();
 	}
 
-	btDefaultCollisionConfiguration mConfiguration;
-	btCollisionDispatcher mDispatcher;
-	btDbvtBroadphase mBroadphase;
-	btSequentialImpulseConstraintSolver mSolver;
-	btDiscreteDynamicsWorld mWorld;
 	std::vector<std::unique_ptr<btBoxShape>> mShapes;
 	std::vector<std::unique_ptr<btRigidBody>> mRigidBodies;
 	std::vector<btRigidBody *> mBodies;
+	// Last, so that the world takes the bodies out before they and their shapes are freed.
+	ReferenceWorld mBullet;
+	btDiscreteDynamicsWorld &mWorld = mBullet.world;
 };
 
 void printOutcome(const char *engine, const Scene &scene, const Outcome &outcome)

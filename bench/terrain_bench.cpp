@@ -254,9 +254,7 @@ class BulletScene
 {
 public:
 	BulletScene(const Terrain &terrain, Ground ground)
-	    : mDispatcher(&mConfiguration), mWorld(&mDispatcher, &mBroadphase, &mSolver, &mConfiguration)
 	{
-		configureLikeTheLibrary(mWorld);
 		if (ground == Ground::HeightField)
 			mGround = std::make_unique<btHeightfieldTerrainShape>(cSide, cSide, terrain.heights.data(), terrain.minHeight,
 			                                                      terrain.maxHeight, 1, false);
@@ -279,13 +277,6 @@ public:
 		for (int i = 0; i < cBodies; ++i)
 			mBodies.push_back(add(isBox(i) ? static_cast<btCollisionShape *>(mBox.get()) : mSphere.get(), 1.0f, startOf(i, terrain)));
 	}
-	~BulletScene()
-	{
-		for (int i = mWorld.getNumCollisionObjects() - 1; i >= 0; --i)
-			mWorld.removeCollisionObject(mWorld.getCollisionObjectArray()[i]);
-	}
-	BulletScene(const BulletScene &) = delete;
-	BulletScene &operator=(const BulletScene &) = delete;
 
 	Simulation simulation()
 	{
@@ -323,17 +314,15 @@ private:
 		return mRigidBodies.back().get();
 	}
 
-	btDefaultCollisionConfiguration mConfiguration;
-	btCollisionDispatcher mDispatcher;
-	btDbvtBroadphase mBroadphase;
-	btSequentialImpulseConstraintSolver mSolver;
-	btDiscreteDynamicsWorld mWorld;
 	btTriangleIndexVertexArray mParts;
 	std::unique_ptr<btCollisionShape> mGround;
 	std::unique_ptr<btBoxShape> mBox;
 	std::unique_ptr<btSphereShape> mSphere;
 	std::vector<std::unique_ptr<btRigidBody>> mRigidBodies;
 	std::vector<btRigidBody *> mBodies;
+	// Last, so that the world takes the bodies out before they and their shapes are freed.
+	ReferenceWorld mBullet;
+	btDiscreteDynamicsWorld &mWorld = mBullet.world;
 };
 
 void printOutcome(const char *engine, const Outcome &outcome)
