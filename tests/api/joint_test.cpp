@@ -772,9 +772,7 @@ float largestGapOverTenSeconds(int links, int32_t technique)
 	return gap;
 }
 
-// A chain of twenty hanging straight down holds its weight and falls asleep. The bias alone leaves each joint
-// stretched by under 1 % of a link (the solver carries over only part of its impulses, or the bias makes the chain
-// bounce); the pass after the step closes the joints.
+// A chain of twenty hanging straight down holds its weight without stretching and falls asleep.
 TEST(ChainPhysics, HangingChainRestsAndSleeps)
 {
 	struct Case
@@ -782,7 +780,7 @@ TEST(ChainPhysics, HangingChainRestsAndSleeps)
 		int32_t technique;
 		float largestGap;
 	};
-	for (const Case &c : {Case{KESTRUNE_BAUMGARTE_JOINTS, 0.01f * Chain::cLinkLength},
+	for (const Case &c : {Case{KESTRUNE_BAUMGARTE_JOINTS, 0.001f * Chain::cLinkLength},
 	                      Case{KESTRUNE_NON_LINEAR_GAUSS_SEIDEL, 0.001f * Chain::cLinkLength}})
 	{
 		SCOPED_TRACE(c.technique);
@@ -806,16 +804,215 @@ TEST(ChainPhysics, BothTechniquesKeepFiveLinksTogetherAndTheSeparatePassDriftsLe
 	EXPECT_LT(separatePass, 0.5f * baumgarte);
 }
 
-// Twenty links swinging for ten seconds stay joined: the pass after the step keeps every joint within 2.5 % of a
-// link's length, the bias alone within 4 %. Both gaps open most while the chain takes up its weight just after it is let
-// go: after the first second the pass keeps them under 0.6 %, the bias under 2.2 %.
-TEST(ChainPhysics, TwentyLinksStayJoinedWithEitherTechnique)
+// Twenty links swinging for ten seconds keep every joint within 1 % of a link's length of joined, under either
+// technique.
+TEST(ChainPhysics, TwentyLinksStayWithinOnePercentOfJoinedWithEitherTechnique)
 {
 	const float baumgarte = largestGapOverTenSeconds(20, KESTRUNE_BAUMGARTE_JOINTS);
 	const float separatePass = largestGapOverTenSeconds(20, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
 	std::printf("twenty links: largest gap %g m (Baumgarte), %g m (separate pass)\n", baumgarte, separatePass);
-	EXPECT_LT(baumgarte, 0.04f * Chain::cLinkLength);
-	EXPECT_LT(separatePass, 0.025f * Chain::cLinkLength);
+	EXPECT_LT(baumgarte, 0.01f * Chain::cLinkLength);
+	EXPECT_LT(separatePass, 0.01f * Chain::cLinkLength);
+}
+
+// Beads, small boxes, joined at given points: the shapes users build from joints. A joint's gap is the distance
+// between its two anchors, each carried by its own bead.
+class Beads
+{
+public:
+	explicit Beads(Scene &scene, int32_t technique)
+	    : mScene(scene), mTechnique(technique), mShape(scene.boxShape(Vector3(0.1f, 0.1f, 0.1f)))
+	{
+	}
+
+	RigidBody *bead(const Vector3 &position)
+	{
+		return mScene.createBody(mShape, position, 1.0f);
+	}
+
+	RigidBody *post(const Vector3 &position)
+	{
+		RigidBody *post = bead(position);
+		RigidBodySetType(post, KESTRUNE_STATIC_BODY);
+		return post;
+	}
+
+	// Joins the beads at the point, turning freely, or about z within ±0.3 rad, or not at all.
+	void join(RigidBody *body1, RigidBody *body2, const Vector3 &anchor, int32_t type = KESTRUNE_BALL_AND_SOCKET_JOINT)
+	{
+		if (type == KESTRUNE_HINGE_JOINT)
+		{
+			HingeJointInfo info = hingeRecord(body1, body2, anchor, cAxisZ, mTechnique);
+			info.isLimitEnabled = true;
+			info.minAngleLimit = -0.3f;
+			info.maxAngleLimit = 0.3f;
+			DynamicsWorldCreateJoint(mScene.world(), KESTRUNE_JOINT_INFO(&info));
+		}
+		else if (type == KESTRUNE_FIXED_JOINT)
+		{
+			const FixedJointInfo info = fixedRecord(body1, body2, anchor, mTechnique);
+			DynamicsWorldCreateJoint(mScene.world(), KESTRUNE_JOINT_INFO(&info));
+		}
+		else
+		{
+			const BallAndSocketJointInfo info = ballRecord(body1, body2, anchor, mTechnique);
+			DynamicsWorldCreateJoint(mScene.world(), KESTRUNE_JOINT_INFO(&info));
+		}
+		mJoints.push_back({body1, body2, subtract(anchor, positionOf(body1)), subtract(anchor, positionOf(body2))});
+	}
+
+	// Beads one step apart from the body on, each joined to the one before halfway between them; the last one.
+	RigidBody *line(RigidBody *from, const Vector3 &step, int count, int32_t type = KESTRUNE_BALL_AND_SOCKET_JOINT)
+	{
+		for (int i = 0; i < count; ++i)
+		{
+			const Vector3 position = physics_scene::add(positionOf(from), step);
+			RigidBody *next = bead(position);
+			join(from, next, physics_scene::add(positionOf(from), physics_scene::scaled(step, 0.5f)), type);
+			from = next;
+		}
+		return from;
+	}
+
+	float largestGap() const
+	{
+		float gap = 0.0f;
+		for (const Joined &joint : mJoints)
+			gap = std::max(gap, length(subtract(worldPoint(joint.body2, joint.anchorOnBody2),
+			                                      worldPoint(joint.body1, joint.anchorOnBody1))));
+		return gap;
+	}
+
+private:
+	struct Joined
+	{
+		RigidBody *body1;
+		RigidBody *body2;
+		// The anchor in each body's frame; the beads are not turned when they are made.
+		Vector3 anchorOnBody1;
+		Vector3 anchorOnBody2;
+	};
+
+	Scene &mScene;
+	int32_t mTechnique;
+	BoxShape *mShape;
+	std::vector<Joined> mJoints;
+};
+
+constexpr float cBeadSpacing = 0.5f;
+
+Vector3 direction(float x, float y, float z)
+{
+	const Vector3 v(x, y, z);
+	return physics_scene::scaled(v, cBeadSpacing / length(v));
+}
+
+// Three limbs of five beads hang from one hub, itself hanging from a post, and swing into each other.
+void buildLimbsFromAHub(Scene &, Beads &beads)
+{
+	RigidBody *hub = beads.bead(Vector3(0.0f, -cBeadSpacing, 0.0f));
+	beads.join(beads.post(cOrigin), hub, Vector3(0.0f, -0.5f * cBeadSpacing, 0.0f));
+	for (const Vector3 &step : {direction(1.0f, -1.0f, 0.0f), direction(-1.0f, -1.0f, 0.0f), direction(0.0f, -1.0f, 1.0f)})
+		beads.line(hub, step, 5);
+}
+
+// Ten beads sag in a V between two posts, and a ball five times a bead's mass, too big to pass between them, lands
+// in the V.
+void buildABridgeUnderAHeavyBall(Scene &scene, Beads &beads)
+{
+	const float cos30 = std::cos(cPi / 6.0f);
+	const float sin30 = 0.5f;
+	Vector3 node = cOrigin;
+	RigidBody *previous = beads.post(node);
+	for (int i = 0; i < 10; ++i)
+	{
+		const Vector3 step = physics_scene::scaled(Vector3(cos30, i < 5 ? -sin30 : sin30, 0.0f), cBeadSpacing);
+		const Vector3 next = physics_scene::add(node, step);
+		RigidBody *bead = beads.bead(physics_scene::scaled(physics_scene::add(node, next), 0.5f));
+		beads.join(previous, bead, node);
+		previous = bead;
+		node = next;
+	}
+	beads.join(previous, beads.post(node), node);
+	const Vector3 bottom = physics_scene::scaled(Vector3(5.0f * cos30, -5.0f * sin30, 0.0f), cBeadSpacing);
+	scene.createSphere(0.4f, physics_scene::add(bottom, Vector3(0.0f, 1.0f, 0.0f)), 5.0f);
+}
+
+// Eight beads held out level from a post by hinges about z, which fold down until each meets its limit.
+void buildAHingedArm(Scene &, Beads &beads)
+{
+	beads.line(beads.post(cOrigin), direction(1.0f, 0.0f, 0.0f), 8, KESTRUNE_HINGE_JOINT);
+}
+
+// Six beads held out level from a post by fixed joints.
+void buildAFixedBeam(Scene &, Beads &beads)
+{
+	beads.line(beads.post(cOrigin), direction(1.0f, 0.0f, 0.0f), 6, KESTRUNE_FIXED_JOINT);
+}
+
+// Twenty beads fall flat onto the floor and come to rest on it.
+void buildAChainDroppedOnTheFloor(Scene &scene, Beads &beads)
+{
+	scene.createFloor();
+	beads.line(beads.bead(Vector3(0.0f, 0.5f, 0.0f)), direction(1.0f, 0.0f, 0.0f), 19);
+}
+
+// Eight beads in a closed ring, its top bead hanging from a post, swing sideways.
+void buildARing(Scene &, Beads &beads)
+{
+	const float radius = 0.5f * cBeadSpacing / std::sin(cPi / 8.0f);
+	RigidBody *first = nullptr;
+	RigidBody *previous = nullptr;
+	for (int i = 0; i < 8; ++i)
+	{
+		// From the top round, tilted out of the vertical plane so that it swings.
+		const float angle = 2.0f * cPi * static_cast<float>(i) / 8.0f;
+		RigidBody *bead = beads.bead(Vector3(radius * std::sin(angle), -radius * (1.0f - std::cos(angle)), 0.3f * radius * std::sin(angle)));
+		if (previous == nullptr)
+			first = bead;
+		else
+			beads.join(previous, bead, physics_scene::scaled(physics_scene::add(positionOf(previous), positionOf(bead)), 0.5f));
+		previous = bead;
+	}
+	beads.join(previous, first, physics_scene::scaled(physics_scene::add(positionOf(previous), positionOf(first)), 0.5f));
+	beads.join(beads.post(Vector3(0.0f, cBeadSpacing, 0.0f)), first, Vector3(0.0f, 0.5f * cBeadSpacing, 0.0f));
+}
+
+// Over ten seconds each structure keeps its joints together, by the largest gap seen under each technique, as a
+// share of the beads' spacing. Beads turn fast on their small inertia, and the bias alone lets their joints open
+// most: a few per cent where limits stop them or bodies strike them. Joints that only the sweeps solve (the ring's
+// loop) open as far under either technique; joints that hold every turn (the fixed beam) and a chain lying on the
+// floor do not open.
+TEST(JointStructures, StayJoinedWhileTheyMove)
+{
+	struct Case
+	{
+		const char *name;
+		void (*build)(Scene &, Beads &);
+		float largestGapShare[2];
+	};
+	const Case cases[] = {{"limbs from a hub", buildLimbsFromAHub, {0.05f, 0.025f}},
+	                      {"bridge under a heavy ball", buildABridgeUnderAHeavyBall, {0.07f, 0.025f}},
+	                      {"hinged arm", buildAHingedArm, {0.12f, 0.02f}},
+	                      {"fixed beam", buildAFixedBeam, {0.001f, 0.001f}},
+	                      {"chain dropped on the floor", buildAChainDroppedOnTheFloor, {0.001f, 0.001f}},
+	                      {"ring", buildARing, {0.1f, 0.1f}}};
+	for (const Case &c : cases)
+		for (int32_t technique : {KESTRUNE_BAUMGARTE_JOINTS, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL})
+		{
+			SCOPED_TRACE(std::string(c.name) + ", technique " + std::to_string(technique));
+			Scene scene;
+			Beads beads(scene, technique);
+			c.build(scene, beads);
+			float gap = 0.0f;
+			for (int step = 0; step < 600; ++step)
+			{
+				scene.step();
+				gap = std::max(gap, beads.largestGap());
+			}
+			std::printf("%s, technique %d: largest gap %g m\n", c.name, technique, gap);
+			EXPECT_LT(gap, c.largestGapShare[technique] * cBeadSpacing);
+		}
 }
 
 } // namespace

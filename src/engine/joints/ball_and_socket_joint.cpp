@@ -1,6 +1,7 @@
 #include "engine/joints/ball_and_socket_joint.h"
 
 #include "engine/bodies/bullet_conversions.h"
+#include "engine/joints/arc_compensated.h"
 #include "engine/joints/bullet_joint.h"
 
 namespace kestrune {
@@ -11,9 +12,9 @@ std::unique_ptr<BulletJoint> createBulletJoint(const BallAndSocketJointInfo &inf
 {
 	auto bullet = std::make_unique<BulletJoint>(*info.body1, *info.body2,
 	                                            btTransform(btMatrix3x3::getIdentity(), toBullet(info.anchorPoint)));
-	auto constraint =
-	    std::make_unique<btPoint2PointConstraint>(bulletRigidBodyOf(*info.body1), bulletRigidBodyOf(*info.body2),
-	                                              bullet->constraintFrames[0].getOrigin(), bullet->constraintFrames[1].getOrigin());
+	auto constraint = std::make_unique<ArcCompensated<btPoint2PointConstraint>>(
+	    bullet->constraintFrames, bulletRigidBodyOf(*info.body1), bulletRigidBodyOf(*info.body2),
+	    bullet->constraintFrames[0].getOrigin(), bullet->constraintFrames[1].getOrigin());
 	if (correctsPositionsInPass(reinterpret_cast<const JointInfo &>(info)))
 		constraint->setParam(BT_CONSTRAINT_ERP, 0.0f);
 	bullet->constraint = std::move(constraint);

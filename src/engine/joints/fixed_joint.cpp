@@ -1,6 +1,7 @@
 #include "engine/joints/fixed_joint.h"
 
 #include "engine/bodies/bullet_conversions.h"
+#include "engine/joints/arc_compensated.h"
 #include "engine/joints/bullet_joint.h"
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
@@ -16,8 +17,9 @@ std::unique_ptr<BulletJoint> createBulletJoint(const FixedJointInfo &info)
 {
 	auto bullet = std::make_unique<BulletJoint>(*info.body1, *info.body2,
 	                                            btTransform(btMatrix3x3::getIdentity(), toBullet(info.anchorPoint)));
-	auto constraint = std::make_unique<btFixedConstraint>(bulletRigidBodyOf(*info.body1), bulletRigidBodyOf(*info.body2),
-	                                                      bullet->constraintFrames[0], bullet->constraintFrames[1]);
+	auto constraint = std::make_unique<ArcCompensated<btFixedConstraint>>(
+	    bullet->constraintFrames, bulletRigidBodyOf(*info.body1), bulletRigidBodyOf(*info.body2), bullet->constraintFrames[0],
+	    bullet->constraintFrames[1]);
 	// Every axis is locked, and a locked axis corrects its error at the rate of its stop.
 	if (correctsPositionsInPass(reinterpret_cast<const JointInfo &>(info)))
 		for (int axis = 0; axis < cNbAxes; ++axis)

@@ -1,5 +1,6 @@
 #include "engine/joints/hinge_joint.h"
 
+#include "engine/joints/arc_compensated.h"
 #include "engine/joints/bullet_joint.h"
 
 namespace kestrune {
@@ -22,7 +23,8 @@ std::unique_ptr<BulletJoint> createBulletJoint(const HingeJointInfo &info)
 	const btTransform &frame1 = bullet->constraintFrames[0];
 	const btTransform &frame2 = bullet->constraintFrames[1];
 	// Frame A as the reference: the angle is that of body 2 relative to body 1.
-	auto constraint = std::make_unique<btHingeConstraint>(body1, body2, frame1, frame2, true);
+	auto constraint =
+	    std::make_unique<ArcCompensated<btHingeConstraint>>(bullet->constraintFrames, body1, body2, frame1, frame2, true);
 	// Bullet's limit row takes the rate of the other rows unless it has its own.
 	constraint->setParam(BT_CONSTRAINT_STOP_ERP, cLimitErrorReduction);
 	if (correctsPositionsInPass(reinterpret_cast<const JointInfo &>(info)))

@@ -1,6 +1,7 @@
 #include "engine/joints/slider_joint.h"
 
 #include "engine/bodies/bullet_conversions.h"
+#include "engine/joints/arc_compensated.h"
 #include "engine/joints/bullet_joint.h"
 
 namespace kestrune {
@@ -21,7 +22,8 @@ std::unique_ptr<BulletJoint> createBulletJoint(const SliderJointInfo &info)
 	const btTransform &frame2 = bullet->constraintFrames[1];
 	// Bullet's slider constraint does not hold the rotations until they have drifted: every axis but the slider's
 	// is locked here instead.
-	auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(body1, body2, frame1, frame2);
+	auto constraint =
+	    std::make_unique<ArcCompensated<btGeneric6DofSpring2Constraint>>(bullet->constraintFrames, body1, body2, frame1, frame2);
 	constraint->setLinearLowerLimit(cLocked);
 	constraint->setLinearUpperLimit(cLocked);
 	constraint->setAngularLowerLimit(cLocked);

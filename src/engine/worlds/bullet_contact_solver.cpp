@@ -32,6 +32,19 @@ BulletContactSolver::BulletContactSolver(BulletDispatcher &dispatcher) : mDispat
 {
 }
 
+btScalar BulletContactSolver::solveGroupCacheFriendlySetup(btCollisionObject **bodies, int numBodies,
+                                                           btPersistentManifold **manifolds, int numManifolds,
+                                                           btTypedConstraint **constraints, int numConstraints,
+                                                           const btContactSolverInfo &info, btIDebugDraw *debugDrawer)
+{
+	const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+	    bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+	mJointTrees.setup(m_tmpSolverNonContactConstraintPool, m_tmpSolverContactConstraintPool, m_tmpSolverBodyPool);
+	// The rows left to the sweeps are the pool's front, in their order.
+	m_orderNonContactConstraintPool.resizeNoInitialize(m_tmpSolverNonContactConstraintPool.size());
+	return result;
+}
+
 void BulletContactSolver::convertContacts(btPersistentManifold **manifolds, int numManifolds, const btContactSolverInfo &info)
 {
 	mManifolds.resizeNoInitialize(0);
@@ -257,12 +270,23 @@ btScalar BulletContactSolver::solveSingleIteration(int iteration, btCollisionObj
 	if (iteration >= info.m_numIterations)
 		return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
 		                                                                 constraints, numConstraints, info, debugDrawer);
+	// Nothing is left to improve once the joint trees are solved alone: a residual of 0 ends the iterations.
+	if (iteration > 0 && hasOnlyTreeRows())
+		return 0.0f;
 	// The manifolds' centres first, then joints and contact points as Bullet solves them, then the friction, which
-	// the normal impulses just found bound.
+	// the normal impulses just found bound, and last the joint trees.
 	const btScalar centreResidual = solveCentreRows();
 	const btScalar residual = btSequentialImpulseConstraintSolver::solveSingleIteration(
 	    iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-	return std::max({centreResidual, residual, solveFriction()});
+	const btScalar frictionResidual = solveFriction();
+	const btScalar treeResidual = mJointTrees.solve(m_tmpSolverNonContactConstraintPool, m_tmpSolverBodyPool, iteration == 0);
+	return std::max({centreResidual, residual, frictionResidual, treeResidual});
+}
+
+bool BulletContactSolver::hasOnlyTreeRows() const
+{
+	return mJointTrees.hasRows() && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+	       m_tmpSolverContactConstraintPool.size() == 0 && mCentreRows.size() == 0 && mFrictionRows.size() == 0;
 }
 
 btScalar BulletContactSolver::solveCentreRows()
@@ -308,6 +332,7 @@ btScalar BulletContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject **
                                                             const btContactSolverInfo &info)
 {
 	writeBack();
+	mJointTrees.finish(m_tmpSolverNonContactConstraintPool);
 	// The contact points are written back: the base finishes joints and bodies, and finds no contact rows to read
 	// friction rows of its own for.
 	m_tmpSolverContactConstraintPool.resizeNoInitialize(0);

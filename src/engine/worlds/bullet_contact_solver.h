@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/worlds/bullet_joint_tree_solver.h"
+
 #include <btBulletDynamicsCommon.h>
 
 namespace kestrune {
@@ -20,13 +22,18 @@ struct ManifoldFriction;
 // that they jitter above the sleep thresholds.
 // The world gives every penetration to split impulses, which move positions only and are not kept for the next step,
 // so the velocity solve carries no push-out: it starts from all of last step's impulses, the load a pile rests on,
-// and an impact never leaves faster than its bounce asks. Joints go through Bullet's own path.
+// and an impact never leaves faster than its bounce asks. Joints go through Bullet's own path, but for the equality
+// rows of joints that form trees, which are solved exactly, last in each iteration: the anchors of the joints hold
+// together whatever the limits, motors and contacts do.
 class BulletContactSolver : public btSequentialImpulseConstraintSolver
 {
 public:
 	explicit BulletContactSolver(BulletDispatcher &dispatcher);
 
 protected:
+	btScalar solveGroupCacheFriendlySetup(btCollisionObject **bodies, int numBodies, btPersistentManifold **manifolds,
+	                                      int numManifolds, btTypedConstraint **constraints, int numConstraints,
+	                                      const btContactSolverInfo &info, btIDebugDraw *debugDrawer) override;
 	void convertContacts(btPersistentManifold **manifolds, int numManifolds, const btContactSolverInfo &info) override;
 	btScalar solveSingleIteration(int iteration, btCollisionObject **bodies, int numBodies, btPersistentManifold **manifolds,
 	                              int numManifolds, btTypedConstraint **constraints, int numConstraints,
@@ -74,12 +81,15 @@ private:
 	btScalar solveFriction();
 	void writeBack();
 	btScalar centreImpulse(const ManifoldRows &rows) const;
+	// Whether the group's only rows are joint-tree rows, which the first iteration solves exactly.
+	bool hasOnlyTreeRows() const;
 	// The speed at which the row's two sides approach (negative when they part), before this step's forces and with
 	// them.
 	btScalar arrivalSpeed(const btSolverConstraint &row) const;
 	btScalar approachSpeed(const btSolverConstraint &row) const;
 
 	BulletDispatcher &mDispatcher;
+	BulletJointTreeSolver mJointTrees;
 	btAlignedObjectArray<ManifoldRows> mManifolds;
 	btConstraintArray mFrictionRows;
 	btConstraintArray mCentreRows;
