@@ -580,6 +580,28 @@ TEST(FixedJointPhysics, HoldsACantileverRigidlyUnderGravity)
 	}
 }
 
+// The pass after the step moves bodies that barely turn (a huge inertia) and bodies that cannot turn at all by
+// finite amounts.
+TEST(FixedJointPhysics, TheSeparatePassKeepsBodiesThatBarelyTurnFinite)
+{
+	Scene scene;
+	RigidBody *heavy = scene.createBox(cSmallBox, cOrigin);
+	RigidBody *unturnable = scene.createBox(cSmallBox, Vector3(0.3f, 0.0f, 0.0f));
+	const Matrix3x3 barelyTurns(1.2e-13f, 0.0f, 0.0f, 0.0f, 1.2e-13f, 0.0f, 0.0f, 0.0f, 1.2e-13f);
+	const Matrix3x3 cannotTurn(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+	RigidBodySetInverseInertiaTensorLocal(heavy, &barelyTurns);
+	RigidBodySetInverseInertiaTensorLocal(unturnable, &cannotTurn);
+	const FixedJointInfo info = fixedRecord(heavy, unturnable, Vector3(0.15f, 0.0f, 0.0f), KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
+	DynamicsWorldCreateJoint(scene.world(), KESTRUNE_JOINT_INFO(&info));
+	scene.simulate(0.5f);
+	for (RigidBody *body : {heavy, unturnable})
+	{
+		const Vector3 position = positionOf(body);
+		EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
+	}
+	EXPECT_NEAR(positionOf(unturnable).x - positionOf(heavy).x, 0.3f, 0.001f);
+}
+
 // A hinge about z between a static body and a free one, no gravity.
 class HingeTest : public JointTest
 {

@@ -4,8 +4,8 @@ namespace kestrune {
 
 namespace {
 
-// A correction whose matrix is singular to float precision, relative to the cube of its largest diagonal element,
-// would move a body along a direction in which it cannot move: it is left out.
+// A correction whose matrix, scaled to a largest diagonal element of 1, is singular to float precision would move a
+// body along a direction in which it cannot move: it is left out.
 constexpr btScalar cSingularDeterminant = 1e-6f;
 
 // The matrix of r × v.
@@ -21,10 +21,15 @@ btMatrix3x3 diagonal(const btVector3 &d)
 
 bool solve(const btMatrix3x3 &matrix, const btVector3 &rhs, btVector3 &outSolution)
 {
+	// Solved at the scale of 1: the determinant of a matrix of tiny entries (a body that barely turns) would leave
+	// float range, and its inverse with it.
 	const btScalar scale = btMax(btMax(btFabs(matrix[0][0]), btFabs(matrix[1][1])), btFabs(matrix[2][2]));
-	if (!(btFabs(matrix.determinant()) > cSingularDeterminant * scale * scale * scale))
+	if (!(scale > 0.0f))
 		return false;
-	outSolution = matrix.inverse() * rhs;
+	const btMatrix3x3 normalised = matrix * (1.0f / scale);
+	if (!(btFabs(normalised.determinant()) > cSingularDeterminant))
+		return false;
+	outSolution = normalised.inverse() * (rhs / scale);
 	return true;
 }
 
