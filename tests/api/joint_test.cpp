@@ -972,6 +972,26 @@ void buildAFixedBeam(Scene &, Beads &beads)
 	beads.line(beads.post(cOrigin), direction(1.0f, 0.0f, 0.0f), 6, KESTRUNE_FIXED_JOINT);
 }
 
+// Four beads fixed to each other and to a post at each end: more rows than the beads can move in.
+void buildABeamBetweenTwoWalls(Scene &, Beads &beads)
+{
+	RigidBody *last = beads.line(beads.post(cOrigin), direction(1.0f, 0.0f, 0.0f), 4, KESTRUNE_FIXED_JOINT);
+	const Vector3 end = physics_scene::add(positionOf(last), direction(1.0f, 0.0f, 0.0f));
+	beads.join(last, beads.post(end), physics_scene::add(positionOf(last), direction(0.5f, 0.0f, 0.0f)), KESTRUNE_FIXED_JOINT);
+}
+
+// Ten beads hang from one bead, itself hanging from a post: more joints on one body than are solved together.
+void buildAStarOfTen(Scene &, Beads &beads)
+{
+	RigidBody *hub = beads.bead(Vector3(0.0f, -cBeadSpacing, 0.0f));
+	beads.join(beads.post(cOrigin), hub, Vector3(0.0f, -0.5f * cBeadSpacing, 0.0f));
+	for (int i = 0; i < 10; ++i)
+	{
+		const float angle = 2.0f * cPi * static_cast<float>(i) / 10.0f;
+		beads.line(hub, direction(std::cos(angle), -0.5f, std::sin(angle)), 1);
+	}
+}
+
 // Twenty beads fall flat onto the floor and come to rest on it.
 void buildAChainDroppedOnTheFloor(Scene &scene, Beads &beads)
 {
@@ -1003,8 +1023,8 @@ void buildARing(Scene &, Beads &beads)
 // Over ten seconds each structure keeps its joints together, by the largest gap seen under each technique, as a
 // share of the beads' spacing. Beads turn fast on their small inertia, and the bias alone lets their joints open
 // most: a few per cent where limits stop them or bodies strike them. Joints that only the sweeps solve (the ring's
-// loop) open as far under either technique; joints that hold every turn (the fixed beam) and a chain lying on the
-// floor do not open.
+// loop, a beam held at both ends, the star's crowded hub) open further; joints that hold every turn (the fixed beam)
+// and a chain lying on the floor do not open.
 TEST(JointStructures, StayJoinedWhileTheyMove)
 {
 	struct Case
@@ -1017,6 +1037,8 @@ TEST(JointStructures, StayJoinedWhileTheyMove)
 	                      {"bridge under a heavy ball", buildABridgeUnderAHeavyBall, {0.07f, 0.025f}},
 	                      {"hinged arm", buildAHingedArm, {0.12f, 0.02f}},
 	                      {"fixed beam", buildAFixedBeam, {0.001f, 0.001f}},
+	                      {"beam between two walls", buildABeamBetweenTwoWalls, {0.08f, 0.06f}},
+	                      {"star of ten", buildAStarOfTen, {0.06f, 0.03f}},
 	                      {"chain dropped on the floor", buildAChainDroppedOnTheFloor, {0.001f, 0.001f}},
 	                      {"ring", buildARing, {0.1f, 0.1f}}};
 	for (const Case &c : cases)

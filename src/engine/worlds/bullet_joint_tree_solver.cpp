@@ -7,9 +7,9 @@ namespace kestrune {
 
 namespace {
 
-// A pivot of the Cholesky factorisation smaller than this share of its diagonal entry means rows that (nearly)
-// repeat each other: the sweeps handle those.
-constexpr btScalar cSmallestPivotShare = 1e-5f;
+// A pivot of the Cholesky factorisation smaller than this share of the row's own effective mass, before the
+// elimination, means rows that (nearly) repeat others: the sweeps handle those.
+constexpr btScalar cSmallestPivotShare = 1e-4f;
 
 const btVector3 &linearOf(const btSolverConstraint &row, int side)
 {
@@ -57,15 +57,16 @@ btScalar velocityAlong(const btSolverConstraint &row, const btAlignedObjectArray
 	       row.m_contactNormal2.dot(bodyB.m_deltaLinearVelocity) + row.m_relpos2CrossNormal.dot(bodyB.m_deltaAngularVelocity);
 }
 
-// The lower triangle of the symmetric matrix becomes its Cholesky factor; false when it is not positive definite.
-template <class Block> bool choleskyInPlace(Block &block, int size)
+// The lower triangle of the symmetric matrix becomes its Cholesky factor; false when a pivot is not above its share
+// of the row's scale.
+template <class Block> bool choleskyInPlace(Block &block, int size, const btScalar *scales)
 {
 	for (int k = 0; k < size; ++k)
 	{
 		btScalar pivot = block.entries[k][k];
 		for (int m = 0; m < k; ++m)
 			pivot -= block.entries[k][m] * block.entries[k][m];
-		if (!(pivot > cSmallestPivotShare * block.entries[k][k]) || !std::isfinite(pivot))
+		if (!(pivot > cSmallestPivotShare * scales[k]) || !std::isfinite(pivot))
 			return false;
 		const btScalar inverseDiagonal = 1.0f / std::sqrt(pivot);
 		block.entries[k][k] = inverseDiagonal;
@@ -322,6 +323,7 @@ void BulletJointTreeSolver::buildBlocks(const btConstraintArray &rows, const Tre
 				diagonal.entries[p][q] = entry;
 			}
 			diagonal.entries[p][p] += rowP.m_cfm / rowP.m_jacDiagABInv;
+			joint.scales[p] = diagonal.entries[p][p];
 		}
 		joint.firstNeighbour = mNeighbours.size();
 		joint.numNeighbours = 0;
@@ -358,7 +360,7 @@ bool BulletJointTreeSolver::factor(const Tree &tree)
 	{
 		const JointNode &joint = mJoints[mOrder[position]];
 		const Block &diagonal = mBlocks[joint.diagonal];
-		if (!choleskyInPlace(mBlocks[joint.diagonal], joint.numRows))
+		if (!choleskyInPlace(mBlocks[joint.diagonal], joint.numRows, joint.scales))
 			return false;
 		// Each neighbour's coupling times the inverse of the diagonal block: the factor's block.
 		mScratch.resize(joint.numNeighbours);

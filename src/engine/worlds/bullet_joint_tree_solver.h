@@ -50,8 +50,9 @@ private:
 		int order = -1;
 		// Its bodies were already joined by other joints when it came.
 		bool closesLoop = false;
-		// Its diagonal block: the system's, then its Cholesky factor.
+		// Its diagonal block: the system's, then its Cholesky factor; and the block's diagonal before the elimination.
 		int diagonal = -1;
+		btScalar scales[cMaxRows];
 		// The joints that share its parent body and come later in the order, with their coupling blocks: the
 		// system's, then the factor's.
 		int firstNeighbour = 0;
