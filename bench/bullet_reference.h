@@ -36,8 +36,8 @@ inline btScalar noRollingFriction(const btCollisionObject *, const btCollisionOb
 }
 
 // Gravity, iterations, restitution threshold and sleeping time as the library's worlds have them, and materials
-// combined as the library combines them. The library installs process-wide hooks for its own worlds, so this puts
-// Bullet's plain ones back.
+// combined as the library combines them (its own process-wide hooks leave other programs' objects to Bullet's
+// combination), with no pair filter of the library's.
 inline void configureLikeTheLibrary(btDiscreteDynamicsWorld &world)
 {
 	gCalculateCombinedFrictionCallback = geometricMeanFriction;

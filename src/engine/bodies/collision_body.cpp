@@ -1,6 +1,7 @@
 #include "engine/bodies/collision_body.h"
 
 #include "engine/bodies/bullet_body.h"
+#include "engine/bodies/bullet_mark.h"
 #include "engine/bodies/bullet_conversions.h"
 #include "engine/bodies/proxy_shape.h"
 #include "engine/shapes/bullet_child_shape.h"
@@ -53,6 +54,7 @@ CollisionBody::CollisionBody(CollisionWorld &world, const Transform &transform, 
 {
 	mBullet->object->setCollisionShape(&mBullet->compound);
 	mBullet->object->setUserPointer(this);
+	markAsOurs(*mBullet->object);
 	placeInBullet();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/bodies/proxy_shape.h"
 
+#include "engine/bodies/bullet_mark.h"
 #include "engine/bodies/collision_body.h"
 #include "engine/shapes/bullet_child_shape.h"
 #include "engine/shapes/collision_shape.h"
@@ -11,6 +12,7 @@ ProxyShape::ProxyShape(CollisionBody *body, CollisionShape *shape, const Transfo
 {
 	// The filter reads the proxy shape back from the Bullet child it owns.
 	mBullet->shape->setUserPointer(this);
+	markAsOurs(*mBullet->shape);
 }
 
 ProxyShape::~ProxyShape() = default;

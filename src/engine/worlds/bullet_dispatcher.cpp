@@ -1,5 +1,6 @@
 #include "engine/worlds/bullet_dispatcher.h"
 
+#include "engine/bodies/bullet_mark.h"
 #include "engine/bodies/collision_body.h"
 #include "engine/bodies/proxy_shape.h"
 
@@ -31,10 +32,11 @@ bool shapesOverlap(const btCollisionObject *object0, const btCollisionObject *ob
 
 bool BulletDispatcher::proxyShapesCollide(const btCollisionShape *shape0, const btCollisionShape *shape1)
 {
+	// Bullet's own rule for another program's shapes: every pair collides.
+	if (!isOurs(*shape0) || !isOurs(*shape1))
+		return true;
 	const auto *proxyShape0 = static_cast<const ProxyShape *>(shape0->getUserPointer());
 	const auto *proxyShape1 = static_cast<const ProxyShape *>(shape1->getUserPointer());
-	if (proxyShape0 == nullptr || proxyShape1 == nullptr)
-		return true;
 	return proxyShape0->canCollideWith(*proxyShape1);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/worlds/bullet_world.h"
 
+#include "engine/bodies/bullet_mark.h"
 #include "engine/bodies/rigid_body.h"
 #include "engine/worlds/material_combine.h"
 
@@ -34,9 +35,13 @@ const Material *materialOf(const btCollisionObject *object)
 	return &static_cast<const RigidBody *>(body)->getMaterial();
 }
 
+// Another program's objects combine as Bullet combines them.
 template <typename Combine>
-btScalar combineMaterials(const btCollisionObject *object0, const btCollisionObject *object1, Combine combine)
+btScalar combineMaterials(const btCollisionObject *object0, const btCollisionObject *object1, Combine combine,
+                          btScalar (*bulletCombine)(const btCollisionObject *, const btCollisionObject *))
 {
+	if (!isOurs(*object0) || !isOurs(*object1))
+		return bulletCombine(object0, object1);
 	const Material *material0 = materialOf(object0);
 	const Material *material1 = materialOf(object1);
 	if (material0 == nullptr || material1 == nullptr)
@@ -46,20 +51,21 @@ btScalar combineMaterials(const btCollisionObject *object0, const btCollisionObj
 
 btScalar combineFriction(const btCollisionObject *object0, const btCollisionObject *object1)
 {
-	return combineMaterials(object0, object1, combinedFriction);
+	return combineMaterials(object0, object1, combinedFriction, btManifoldResult::calculateCombinedFriction);
 }
 
 btScalar combineBounciness(const btCollisionObject *object0, const btCollisionObject *object1)
 {
-	return combineMaterials(object0, object1, combinedBounciness);
+	return combineMaterials(object0, object1, combinedBounciness, btManifoldResult::calculateCombinedRestitution);
 }
 
 btScalar combineRollingResistance(const btCollisionObject *object0, const btCollisionObject *object1)
 {
-	return combineMaterials(object0, object1, combinedRollingResistance);
+	return combineMaterials(object0, object1, combinedRollingResistance,
+	                        btManifoldResult::calculateCombinedRollingFriction);
 }
 
-// The hooks are process-wide; every world installs the same ones.
+// The hooks are process-wide; every world installs the same ones, which leave other programs' objects to Bullet.
 void installCallbacks()
 {
 	gCompoundChildShapePairCallback = BulletDispatcher::proxyShapesCollide;
