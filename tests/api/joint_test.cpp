@@ -992,6 +992,16 @@ void buildAStarOfTen(Scene &, Beads &beads)
 	}
 }
 
+// Five beads hang from a kinematic body that carries them sideways at 1 m/s, as a crane would.
+void buildAChainUnderACrane(Scene &, Beads &beads)
+{
+	RigidBody *crane = beads.bead(cOrigin);
+	RigidBodySetType(crane, KESTRUNE_KINEMATIC_BODY);
+	const Vector3 velocity(1.0f, 0.0f, 0.0f);
+	RigidBodySetLinearVelocity(crane, &velocity);
+	beads.line(crane, direction(0.0f, -1.0f, 0.0f), 5);
+}
+
 // Twenty beads fall flat onto the floor and come to rest on it.
 void buildAChainDroppedOnTheFloor(Scene &scene, Beads &beads)
 {
@@ -1040,6 +1050,7 @@ TEST(JointStructures, StayJoinedWhileTheyMove)
 	                      {"beam between two walls", buildABeamBetweenTwoWalls, {0.08f, 0.06f}},
 	                      {"star of ten", buildAStarOfTen, {0.06f, 0.03f}},
 	                      {"chain dropped on the floor", buildAChainDroppedOnTheFloor, {0.001f, 0.001f}},
+	                      {"chain under a crane", buildAChainUnderACrane, {0.01f, 0.01f}},
 	                      {"ring", buildARing, {0.1f, 0.1f}}};
 	for (const Case &c : cases)
 		for (int32_t technique : {KESTRUNE_BAUMGARTE_JOINTS, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL})
