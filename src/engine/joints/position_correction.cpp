@@ -19,19 +19,6 @@ btMatrix3x3 diagonal(const btVector3 &d)
 	return btMatrix3x3(d.x(), 0.0f, 0.0f, 0.0f, d.y(), 0.0f, 0.0f, 0.0f, d.z());
 }
 
-// The rotation matrix of a unit quaternion (Bullet's own conversion divides by the squared length).
-btMatrix3x3 basisOf(const btQuaternion &q)
-{
-	const btScalar x2 = q.x() + q.x();
-	const btScalar y2 = q.y() + q.y();
-	const btScalar z2 = q.z() + q.z();
-	const btScalar wx = q.w() * x2, wy = q.w() * y2, wz = q.w() * z2;
-	const btScalar xx = q.x() * x2, xy = q.x() * y2, xz = q.x() * z2;
-	const btScalar yy = q.y() * y2, yz = q.y() * z2, zz = q.z() * z2;
-	return btMatrix3x3(1.0f - (yy + zz), xy - wz, xz + wy, xy + wz, 1.0f - (xx + zz), yz - wx, xz - wy, yz + wx,
-	                   1.0f - (xx + yy));
-}
-
 bool solve(const btMatrix3x3 &matrix, const btVector3 &rhs, btVector3 &outSolution)
 {
 	// Solved at the scale of 1: the determinant of a matrix of tiny entries (a body that barely turns) would leave
@@ -40,11 +27,9 @@ bool solve(const btMatrix3x3 &matrix, const btVector3 &rhs, btVector3 &outSoluti
 	if (!(scale > 0.0f))
 		return false;
 	const btMatrix3x3 normalised = matrix * (1.0f / scale);
-	const btMatrix3x3 adjugate = normalised.adjoint();
-	const btScalar determinant = normalised.getRow(0).dot(adjugate.getColumn(0));
-	if (!(btFabs(determinant) > cSingularDeterminant))
+	if (!(btFabs(normalised.determinant()) > cSingularDeterminant))
 		return false;
-	outSolution = adjugate * rhs * (1.0f / (scale * determinant));
+	outSolution = normalised.inverse() * (rhs / scale);
 	return true;
 }
 
@@ -66,7 +51,7 @@ void PositionBody::applyImpulse(const btVector3 &linear, const btVector3 &angula
 	mPose.setOrigin(mPose.getOrigin() + translation);
 	const btQuaternion spin(rotation.x(), rotation.y(), rotation.z(), 0.0f);
 	mOrientation = (mOrientation + (spin * mOrientation) * 0.5f).normalized();
-	mPose.setBasis(basisOf(mOrientation));
+	mPose.setRotation(mOrientation);
 	mMoved = true;
 }
 
