@@ -1032,9 +1032,9 @@ void buildARing(Scene &, Beads &beads)
 
 // Over ten seconds each structure keeps its joints together, by the largest gap seen under each technique, as a
 // share of the beads' spacing. Beads turn fast on their small inertia, and the bias alone lets their joints open
-// most: a few per cent where limits stop them or bodies strike them. Joints that only the sweeps solve (the ring's
-// loop, a beam held at both ends, the star's crowded hub) open further; joints that hold every turn (the fixed beam)
-// and a chain lying on the floor do not open.
+// most: a few per cent where limits stop them or bodies strike them. A joint the solver leaves to its sweeps (the one
+// that closes the ring, the last of a beam held at both ends, the star's joints past eight) lets its structure open
+// further; joints that hold every turn (the fixed beam) and a chain lying on the floor do not open.
 TEST(JointStructures, StayJoinedWhileTheyMove)
 {
 	struct Case
@@ -1047,11 +1047,11 @@ TEST(JointStructures, StayJoinedWhileTheyMove)
 	                      {"bridge under a heavy ball", buildABridgeUnderAHeavyBall, {0.07f, 0.025f}},
 	                      {"hinged arm", buildAHingedArm, {0.12f, 0.02f}},
 	                      {"fixed beam", buildAFixedBeam, {0.001f, 0.001f}},
-	                      {"beam between two walls", buildABeamBetweenTwoWalls, {0.08f, 0.06f}},
+	                      {"beam between two walls", buildABeamBetweenTwoWalls, {0.08f, 0.002f}},
 	                      {"star of ten", buildAStarOfTen, {0.06f, 0.03f}},
 	                      {"chain dropped on the floor", buildAChainDroppedOnTheFloor, {0.001f, 0.001f}},
 	                      {"chain under a crane", buildAChainUnderACrane, {0.01f, 0.01f}},
-	                      {"ring", buildARing, {0.1f, 0.1f}}};
+	                      {"ring", buildARing, {0.1f, 0.06f}}};
 	for (const Case &c : cases)
 		for (int32_t technique : {KESTRUNE_BAUMGARTE_JOINTS, KESTRUNE_NON_LINEAR_GAUSS_SEIDEL})
 		{

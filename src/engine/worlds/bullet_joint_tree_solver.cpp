@@ -110,10 +110,6 @@ void BulletJointTreeSolver::setup(btConstraintArray &rows, const btConstraintArr
 		return;
 	mJoints.resize(0);
 	mBodies.resize(0);
-	mBodyJoints.resize(0);
-	mOrder.resize(0);
-	mNeighbours.resize(0);
-	mBlocks.resize(0);
 	mBodyNodeOfSolverBody.resize(0);
 	mBodyNodeOfSolverBody.resize(bodies.size(), -1);
 	// A constraint's rows follow one another in the pool.
@@ -127,15 +123,45 @@ void BulletJointTreeSolver::setup(btConstraintArray &rows, const btConstraintArr
 	}
 	if (mJoints.size() == 0)
 		return;
-	findTrees();
-	for (int i = 0; i < mTrees.size(); ++i)
-	{
-		storeResponses(rows, bodies, mTrees[i]);
-		buildBlocks(rows, mTrees[i]);
-		mTrees[i].isSolved = factor(mTrees[i]);
-	}
+	// A joint whose rows repeat others' (a beam fixed to a wall at both ends) leaves its tree's system singular: it is
+	// left to the sweeps, and the trees are found again, a few times at most.
+	for (int attempt = 0; attempt <= cMaxRefactorings; ++attempt)
+		if (findAndFactorTrees(rows, bodies))
+			break;
 	moveTreeRows(rows);
 	findLoneTrees(rows, contactRows, bodies.size());
+}
+
+bool BulletJointTreeSolver::findAndFactorTrees(const btConstraintArray &rows, const btAlignedObjectArray<btSolverBody> &bodies)
+{
+	mBodyJoints.resize(0);
+	mOrder.resize(0);
+	mTrees.resize(0);
+	mNeighbours.resize(0);
+	mBlocks.resize(0);
+	for (int b = 0; b < mBodies.size(); ++b)
+	{
+		BodyNode &body = mBodies[b];
+		body.parent = b;
+		body.numJoints = 0;
+		body.isVisited = false;
+	}
+	for (int j = 0; j < mJoints.size(); ++j)
+		mJoints[j].order = -1;
+	findTrees();
+	bool isEveryTreeSolved = true;
+	for (int t = 0; t < mTrees.size(); ++t)
+	{
+		storeResponses(rows, bodies, mTrees[t]);
+		buildBlocks(rows, mTrees[t]);
+		const int redundantJoint = factor(mTrees[t]);
+		mTrees[t].isSolved = redundantJoint < 0;
+		if (mTrees[t].isSolved)
+			continue;
+		mJoints[redundantJoint].isLeftToSweeps = true;
+		isEveryTreeSolved = false;
+	}
+	return isEveryTreeSolved;
 }
 
 void BulletJointTreeSolver::addJoint(const btConstraintArray &rows, int firstRow, int numRows,
@@ -188,26 +214,31 @@ int BulletJointTreeSolver::rootOf(int body)
 
 void BulletJointTreeSolver::findTrees()
 {
-	// Union-find over the moving bodies; a joint whose two bodies are joined already closes a loop.
+	// The joints join the trees in the order they come, but for one whose bodies are joined already (union-find over
+	// the moving bodies), which would close a loop, and one that would crowd a body past cMaxJointsPerBody: those are
+	// left to the sweeps, around trees solved whole.
 	for (int j = 0; j < mJoints.size(); ++j)
 	{
 		JointNode &joint = mJoints[j];
-		for (int side = 0; side < 2; ++side)
-			if (joint.bodies[side] >= 0)
-				++mBodies[joint.bodies[side]].numJoints;
-		if (joint.bodies[0] < 0 || joint.bodies[1] < 0)
+		bool crowds = false;
+		for (int body : joint.bodies)
+			crowds = crowds || (body >= 0 && mBodies[body].numJoints == cMaxJointsPerBody);
+		const bool joinsTwo = joint.bodies[0] >= 0 && joint.bodies[1] >= 0;
+		const int root0 = joinsTwo ? rootOf(joint.bodies[0]) : -1;
+		const int root1 = joinsTwo ? rootOf(joint.bodies[1]) : -1;
+		joint.isInTree = !joint.isLeftToSweeps && !crowds && !(joinsTwo && root0 == root1);
+		if (!joint.isInTree)
 			continue;
-		const int root0 = rootOf(joint.bodies[0]);
-		const int root1 = rootOf(joint.bodies[1]);
-		joint.closesLoop = root0 == root1;
-		mBodies[root0].parent = root1;
+		for (int body : joint.bodies)
+			if (body >= 0)
+				++mBodies[body].numJoints;
+		if (joinsTwo)
+			mBodies[root0].parent = root1;
 	}
 	int firstJoint = 0;
 	for (int b = 0; b < mBodies.size(); ++b)
 	{
 		BodyNode &body = mBodies[b];
-		if (body.numJoints > cMaxJointsPerBody)
-			mBodies[rootOf(b)].isRejected = true;
 		body.firstJoint = firstJoint;
 		firstJoint += body.numJoints;
 		body.numJoints = 0;
@@ -215,19 +246,17 @@ void BulletJointTreeSolver::findTrees()
 	mBodyJoints.resize(firstJoint);
 	for (int j = 0; j < mJoints.size(); ++j)
 	{
-		const JointNode &joint = mJoints[j];
-		if (joint.closesLoop)
-			mBodies[rootOf(joint.bodies[0])].isRejected = true;
-		for (int side = 0; side < 2; ++side)
-		{
-			if (joint.bodies[side] < 0)
-				continue;
-			BodyNode &body = mBodies[joint.bodies[side]];
-			mBodyJoints[body.firstJoint + body.numJoints++] = j;
-		}
+		if (!mJoints[j].isInTree)
+			continue;
+		for (int body : mJoints[j].bodies)
+			if (body >= 0)
+			{
+				BodyNode &node = mBodies[body];
+				mBodyJoints[node.firstJoint + node.numJoints++] = j;
+			}
 	}
 	for (int b = 0; b < mBodies.size(); ++b)
-		if (!mBodies[b].isVisited && !mBodies[rootOf(b)].isRejected)
+		if (!mBodies[b].isVisited && mBodies[b].numJoints > 0)
 			orderTree(b);
 }
 
@@ -354,14 +383,14 @@ int BulletJointTreeSolver::neighbourBlock(const JointNode &joint, int neighbour)
 	return -1;
 }
 
-bool BulletJointTreeSolver::factor(const Tree &tree)
+int BulletJointTreeSolver::factor(const Tree &tree)
 {
 	for (int position = tree.first; position < tree.end; ++position)
 	{
 		const JointNode &joint = mJoints[mOrder[position]];
 		const Block &diagonal = mBlocks[joint.diagonal];
 		if (!choleskyInPlace(mBlocks[joint.diagonal], joint.numRows, joint.scales))
-			return false;
+			return mOrder[position];
 		// Each neighbour's coupling times the inverse of the diagonal block: the factor's block.
 		mScratch.resize(joint.numNeighbours);
 		for (int i = 0; i < joint.numNeighbours; ++i)
@@ -405,7 +434,7 @@ bool BulletJointTreeSolver::factor(const Tree &tree)
 		for (int i = 0; i < joint.numNeighbours; ++i)
 			mBlocks[mNeighbours[joint.firstNeighbour + i].block] = mScratch[i];
 	}
-	return true;
+	return -1;
 }
 
 void BulletJointTreeSolver::moveTreeRows(btConstraintArray &rows)

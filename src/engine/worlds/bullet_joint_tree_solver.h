@@ -9,8 +9,8 @@ namespace kestrune {
 // links. Where the joints between moving bodies close no loop, the equality rows of all of them form one linear
 // system, which elimination along the tree (leaves first) factors without fill-in: factored once per step, it is
 // solved in each iteration given every other row's impulse, a block of the Gauss-Seidel sweep.
-// Rows with bounds (limits, motors), joints in a loop, bodies with more than a few joints and systems that do not
-// factor are left to the sweeps.
+// Rows with bounds (limits, motors), a joint that would close a loop or crowd a body with more than a few joints, and
+// trees whose systems do not factor are left to the sweeps.
 class BulletJointTreeSolver
 {
 public:
@@ -31,6 +31,8 @@ private:
 	static constexpr int cMaxRows = 6;
 	// A body with more joints than this couples them all with each other: left to the sweeps.
 	static constexpr int cMaxJointsPerBody = 8;
+	// How many times the trees are found again without the joints that left a system singular.
+	static constexpr int cMaxRefactorings = 4;
 
 	// A small dense matrix, of the rows of one joint by the rows of another.
 	struct Block
@@ -48,8 +50,10 @@ private:
 		// The side of the body the joint hangs from in its tree.
 		int parentSide = 0;
 		int order = -1;
-		// Its bodies were already joined by other joints when it came.
-		bool closesLoop = false;
+		// Neither closing a loop nor crowding a body: solved in a tree.
+		bool isInTree = false;
+		// Its rows left a tree's system singular in this step.
+		bool isLeftToSweeps = false;
 		// Its diagonal block: the system's, then its Cholesky factor; and the block's diagonal before the elimination.
 		int diagonal = -1;
 		btScalar scales[cMaxRows];
@@ -67,13 +71,11 @@ private:
 	struct BodyNode
 	{
 		int solverBody;
-		// The union-find parent, then the tree's root.
+		// The union-find parent.
 		int parent;
 		int firstJoint = 0;
 		int numJoints = 0;
 		bool isVisited = false;
-		// On a root: its tree is left to the sweeps.
-		bool isRejected = false;
 	};
 
 	struct Neighbour
@@ -111,7 +113,11 @@ private:
 	static btScalar coupling(const btSolverConstraint &row1, int side1, const JointNode &joint2, int side2, int row2);
 	void storeResponses(const btConstraintArray &rows, const btAlignedObjectArray<btSolverBody> &bodies, const Tree &tree);
 	void buildBlocks(const btConstraintArray &rows, const Tree &tree);
-	bool factor(const Tree &tree);
+	// Finds the trees and factors each tree's system; false when one was singular, whose joint at fault is then left to
+	// the sweeps.
+	bool findAndFactorTrees(const btConstraintArray &rows, const btAlignedObjectArray<btSolverBody> &bodies);
+	// The joint whose pivot failed, or -1 when the tree's system factored.
+	int factor(const Tree &tree);
 	void moveTreeRows(btConstraintArray &rows);
 	// Which trees share a body with the rows left to the sweeps or with a contact.
 	void findLoneTrees(const btConstraintArray &rows, const btConstraintArray &contactRows, int numBodies);
