@@ -99,6 +99,18 @@ struct Worlds
 	}
 };
 
+void joinByBall(Scene &scene, RigidBody *body1, RigidBody *body2, const Vector3 &anchor, int32_t technique)
+{
+	BallAndSocketJointInfo info{};
+	info.body1 = body1;
+	info.body2 = body2;
+	info.type = KESTRUNE_BALL_AND_SOCKET_JOINT;
+	info.positionCorrectionTechnique = technique;
+	info.anchorPoint = anchor;
+	const JointInfo *record = KESTRUNE_JOINT_INFO(&info);
+	scene.world.createJoint(*record);
+}
+
 } // namespace
 
 TEST(RemovalTest, TakingBodiesProxyShapesAndWorldsApartAllocatesNothing)
@@ -191,17 +203,33 @@ TEST(RemovalTest, AnActivationThatRunsOutOfMemoryLeavesTheBodyInactiveWithNoBoxe
 	ADD_FAILURE() << "the activation never completed";
 }
 
-// Once a scene has run, its steps reuse what the earlier ones made room for: piles resting and bodies moving in
-// islands of their own, awake throughout.
+// Once a scene has run, its steps reuse what the earlier ones made room for: piles resting, bodies moving in
+// islands of their own and joints (a chain solved whole, a pair joined twice), awake throughout.
 TEST(RemovalTest, AStepOfAWarmedUpWorldAllocatesNothing)
 {
 	Scene scene;
-	scene.createFloor();
+	RigidBody *floor = scene.createFloor();
 	std::vector<RigidBody *> bodies;
 	for (int level = 0; level < 3; ++level)
 		bodies.push_back(scene.createUnitBox(Vector3(0.0f, 0.5f + static_cast<float>(level), 0.0f)));
 	bodies.push_back(scene.createUnitBox(Vector3(4.0f, 0.5f, 0.0f)));
 	bodies.push_back(scene.createSphere(Vector3(-4.0f, 0.5f, 0.0f), 0.5f, 1.0f));
+	// A chain hanging from the floor's body, and a pair resting on the floor: no new pairs of bodies come up.
+	RigidBody *previous = floor;
+	for (int link = 0; link < 3; ++link)
+	{
+		const float height = 6.0f - 1.5f * static_cast<float>(link);
+		RigidBody *next = scene.createUnitBox(Vector3(8.0f, height, 0.0f));
+		joinByBall(scene, previous, next, Vector3(8.0f, height + 0.75f, 0.0f), KESTRUNE_NON_LINEAR_GAUSS_SEIDEL);
+		bodies.push_back(next);
+		previous = next;
+	}
+	RigidBody *pairFirst = scene.createUnitBox(Vector3(-8.0f, 0.5f, 0.0f));
+	RigidBody *pairSecond = scene.createUnitBox(Vector3(-6.5f, 0.5f, 0.0f));
+	joinByBall(scene, pairFirst, pairSecond, Vector3(-7.25f, 0.5f, 0.5f), KESTRUNE_BAUMGARTE_JOINTS);
+	joinByBall(scene, pairFirst, pairSecond, Vector3(-7.25f, 0.5f, -0.5f), KESTRUNE_BAUMGARTE_JOINTS);
+	bodies.push_back(pairFirst);
+	bodies.push_back(pairSecond);
 	for (RigidBody *body : bodies)
 		body->setIsAllowedToSleep(false);
 	bodies[3]->setLinearVelocity(Vector3(0.0f, 0.0f, 1.0f));
