@@ -29,7 +29,8 @@ public:
 
 private:
 	static constexpr int cMaxRows = 6;
-	// A body with more joints than this couples them all with each other: left to the sweeps.
+	// The joints of one body all couple with each other in its tree: joints past this many on a body are left to the
+	// sweeps.
 	static constexpr int cMaxJointsPerBody = 8;
 	// How many times the trees are found again without the joints that left a system singular.
 	static constexpr int cMaxRefactorings = 4;
