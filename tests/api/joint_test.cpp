@@ -725,6 +725,25 @@ TEST(SliderPhysics, FollowsItsAxisOnlyStopsAtItsLimitsAndItsMotorReachesItsSpeed
 	EXPECT_LE(std::fabs(SliderJointGetMotorForce(slider, cTimeStep)), 50.0f * (1.0f + 1e-5f));
 }
 
+// A joint's two anchors, each in its own body's frame.
+struct JoinedAnchors
+{
+	RigidBody *body1;
+	RigidBody *body2;
+	Vector3 anchorOnBody1;
+	Vector3 anchorOnBody2;
+};
+
+// The largest distance between the two anchors of any of the joints, in the world.
+float largestGapOf(const std::vector<JoinedAnchors> &joints)
+{
+	float gap = 0.0f;
+	for (const JoinedAnchors &joint : joints)
+		gap = std::max(gap, length(subtract(worldPoint(joint.body2, joint.anchorOnBody2),
+		                                    worldPoint(joint.body1, joint.anchorOnBody1))));
+	return gap;
+}
+
 // A chain of boxes, each link 0.5 m long, hanging from a static body straight but 30 degrees off the vertical and let
 // go, so that it swings under gravity; adjacent links do not collide.
 class Chain
@@ -748,20 +767,16 @@ public:
 			RigidBodyAddCollisionShapeAtCenter(link, linkShape, 1.0f);
 			const BallAndSocketJointInfo info = ballRecord(previous, link, physics_scene::scaled(direction, start), technique);
 			DynamicsWorldCreateJoint(scene.world(), KESTRUNE_JOINT_INFO(&info));
-			mJoints.push_back({previous, link, i == 0 ? cOrigin : Vector3(0.5f * cLinkLength, 0.0f, 0.0f)});
+			mJoints.push_back({previous, link, i == 0 ? cOrigin : Vector3(0.5f * cLinkLength, 0.0f, 0.0f),
+			                   Vector3(-0.5f * cLinkLength, 0.0f, 0.0f)});
 			mLinks.push_back(link);
 			previous = link;
 		}
 	}
 
-	// The largest distance between the two anchors of any joint.
 	float largestGap() const
 	{
-		float gap = 0.0f;
-		for (const Link &joint : mJoints)
-			gap = std::max(gap, length(subtract(worldPoint(joint.body2, Vector3(-0.5f * cLinkLength, 0.0f, 0.0f)),
-			                                      worldPoint(joint.body1, joint.anchorOnBody1))));
-		return gap;
+		return largestGapOf(mJoints);
 	}
 
 	bool isAsleep() const
@@ -770,13 +785,7 @@ public:
 	}
 
 private:
-	struct Link
-	{
-		RigidBody *body1;
-		RigidBody *body2;
-		Vector3 anchorOnBody1;
-	};
-	std::vector<Link> mJoints;
+	std::vector<JoinedAnchors> mJoints;
 	std::vector<RigidBody *> mLinks;
 };
 
@@ -880,6 +889,7 @@ public:
 			const BallAndSocketJointInfo info = ballRecord(body1, body2, anchor, mTechnique);
 			DynamicsWorldCreateJoint(mScene.world(), KESTRUNE_JOINT_INFO(&info));
 		}
+		// The beads are not turned when they are made.
 		mJoints.push_back({body1, body2, subtract(anchor, positionOf(body1)), subtract(anchor, positionOf(body2))});
 	}
 
@@ -898,27 +908,14 @@ public:
 
 	float largestGap() const
 	{
-		float gap = 0.0f;
-		for (const Joined &joint : mJoints)
-			gap = std::max(gap, length(subtract(worldPoint(joint.body2, joint.anchorOnBody2),
-			                                      worldPoint(joint.body1, joint.anchorOnBody1))));
-		return gap;
+		return largestGapOf(mJoints);
 	}
 
 private:
-	struct Joined
-	{
-		RigidBody *body1;
-		RigidBody *body2;
-		// The anchor in each body's frame; the beads are not turned when they are made.
-		Vector3 anchorOnBody1;
-		Vector3 anchorOnBody2;
-	};
-
 	Scene &mScene;
 	int32_t mTechnique;
 	BoxShape *mShape;
-	std::vector<Joined> mJoints;
+	std::vector<JoinedAnchors> mJoints;
 };
 
 constexpr float cBeadSpacing = 0.5f;
